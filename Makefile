@@ -1,0 +1,35 @@
+# Levora: `make run` and `make test` set everything up on a fresh Debian machine.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+
+.PHONY: all deps build run test test-core-asan bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	scripts/run.sh $(BUILD)/levora
+
+# The core tests run twice: under AddressSanitizer/UBSan, then with everything else.
+test-core-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLEVORA_SANITIZE=ON -DLEVORA_CORE_ONLY=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure
+
+test: test-core-asan build
+	ctest --test-dir $(BUILD) --output-on-failure
+
+bench: deps
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEVORA_BENCH=ON
+	cmake --build build-bench -j $(JOBS) --target levora_bench
+	build-bench/bench/levora_bench
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) build-bench

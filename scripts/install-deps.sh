@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Levora needs to build, run and test, if missing.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config make
+  qt6-base-dev libpulse-dev libx11-dev googletest libgtest-dev libgmock-dev
+  libbenchmark-dev libfftw3-dev
+  # run: sound server, display, tray host, Japanese fonts
+  pulseaudio pulseaudio-utils xvfb trayer x11-utils fonts-ipafont-gothic
+  # test tools
+  python3 xdotool sox ffmpeg
+)
+if [ "${LEVORA_WITH_WINE:-1}" = 1 ]; then
+  packages+=(wine64)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "Need root (or sudo) to install: ${missing[*]}" >&2; exit 1; }
+  sudo=sudo
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
