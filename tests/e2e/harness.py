@@ -1,0 +1,141 @@
+"""A private desktop for end-to-end tests of the real levora binary.
+
+Starts a private PulseAudio server (own runtime folder, a null sink), Xvfb
+with the tray host trayer, and gives Levora its own config folder, so a test
+never touches the user's sound server, display or settings. Everything it
+starts is stopped again when the context ends.
+"""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+LEVORA_BIN = os.environ.get("LEVORA_BIN", os.path.join(os.path.dirname(__file__), "../../build/levora"))
+
+
+def wait_for(predicate, timeout, interval=0.05):
+    """Polls predicate until it is truthy or timeout seconds pass; returns its last value."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value or time.monotonic() >= deadline:
+            return value
+        time.sleep(interval)
+
+
+class PrivateDesktop:
+    def __init__(self, with_sink=True):
+        self.with_sink = with_sink
+        self.procs = []
+
+    # -- lifecycle ---------------------------------------------------------
+    def __enter__(self):
+        self.dir = tempfile.mkdtemp(prefix="levora-e2e-")
+        os.chmod(self.dir, 0o700)
+        self.runtime = os.path.join(self.dir, "runtime")
+        self.config = os.path.join(self.dir, "config")
+        os.makedirs(self.runtime, mode=0o700)
+        os.makedirs(self.config, mode=0o700)
+        env = {k: v for k, v in os.environ.items() if not k.startswith(("PULSE_", "XDG_", "DISPLAY"))}
+        env.update({
+            "HOME": self.dir,
+            "XDG_RUNTIME_DIR": self.runtime,
+            "XDG_CONFIG_HOME": self.config,
+            "PULSE_RUNTIME_PATH": os.path.join(self.runtime, "pulse"),
+            "PULSE_SERVER": "unix:" + os.path.join(self.runtime, "pulse", "native"),
+        })
+        self.env = env
+        try:
+            self.start_pulse()
+            self.start_display()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+        self.procs.clear()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def spawn(self, args, **kwargs):
+        proc = subprocess.Popen(args, env=self.env, stdin=subprocess.DEVNULL, **kwargs)
+        self.procs.append(proc)
+        return proc
+
+    # -- sound server ------------------------------------------------------
+    def start_pulse(self):
+        args = ["pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n",
+                "--load=module-native-protocol-unix"]
+        if self.with_sink:
+            args.insert(4, "--load=module-null-sink sink_name=levora_test")
+        self.pulse = self.spawn(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not wait_for(lambda: self.run(["pactl", "info"], check=False).returncode == 0, 10):
+            raise RuntimeError("private PulseAudio server did not start")
+
+    def kill_pulse(self):
+        self.pulse.kill()
+        self.pulse.wait()
+
+    def run(self, args, check=True):
+        return subprocess.run(args, env=self.env, capture_output=True, text=True, check=check, timeout=20)
+
+    def pactl(self, *args):
+        return self.run(["pactl", *args]).stdout
+
+    def sink_volume(self, sink="levora_test"):
+        """The sink's volume as linear amplitude x 65535 (pactl's raw value)."""
+        out = self.pactl("get-sink-volume", sink)
+        return int(re.search(r":\s*(\d+)\s*/", out).group(1))
+
+    def sink_muted(self, sink="levora_test"):
+        return "yes" in self.pactl("get-sink-mute", sink)
+
+    def play(self, wav_path):
+        return self.spawn(["paplay", wav_path])
+
+    # -- display -----------------------------------------------------------
+    def start_display(self):
+        read_fd, write_fd = os.pipe()
+        self.spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                   pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.env["DISPLAY"] = ":" + number
+        self.spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+                    "--width", "64", "--height", "20"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: self.windows("panel"), 5)
+
+    def windows(self, name):
+        """X window ids whose title matches the regular expression name exactly."""
+        out = self.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name], check=False).stdout
+        return out.split()
+
+    def transient_for(self, window):
+        out = self.run(["xprop", "-id", window, "WM_TRANSIENT_FOR"], check=False).stdout
+        return "window id" in out
+
+    # -- Levora ------------------------------------------------------------
+    def settings_file(self):
+        return os.path.join(self.config, "levora", "levora.reg")
+
+    def start_levora(self):
+        log = open(os.path.join(self.dir, "levora-%d.log" % len(self.procs)), "w")
+        return self.spawn([LEVORA_BIN], stdout=log, stderr=subprocess.STDOUT)
+
+    def stop(self, proc, sig=signal.SIGTERM, timeout=10):
+        proc.send_signal(sig)
+        return proc.wait(timeout)
