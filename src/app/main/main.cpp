@@ -1,6 +1,50 @@
+// Process entry: one Levora per user, the forms created once, then the event loop.
+#include "audio/nsAudioDevice.h"
+#include "dialogs/ChangeShortcutSettingFrm.h"
+#include "dialogs/ForceVolCtrlFrm.h"
+#include "dialogs/LoudnessSettingFrm.h"
+#include "dialogs/MuteShortcutFrm.h"
+#include "dialogs/SilentAvgVolFrm.h"
+#include "dialogs/VersionInf.h"
+#include "dialogs/VolumeAreaCorrectionSettingFrm.h"
 #include "instance/SingleInstanceLock.h"
+#include "main/MainFrm.h"
+#include "main/SessionEnd.h"
 
-int main() {
-    levora::SingleInstanceLock lock("__Levora__");
+#include <QApplication>
+#include <QMessageBox>
+#include <exception>
+
+using namespace levora;
+
+int main(int argc, char** argv) {
+    SingleInstanceLock lock("__Levora__");
+    if (!lock.Acquired()) {
+        return 0; // another Levora runs for this user
+    }
+    QApplication app(argc, argv);
+    try {
+        QApplication::setApplicationName(
+            QStringLiteral("マスタボリュームコントロールアプリケーション"));
+        // The main window ends the run itself once its close goes through.
+        QApplication::setQuitOnLastWindowClosed(false);
+
+        TMainForm MainForm({.MakeStereoMixerDevice = MakePulseStereoMixerDevice});
+        TForceVolCtrlForm ForceVolCtrlForm;
+        TAboutBox AboutBox;
+        TLoudnessSettingForm LoudnessSettingForm;
+        TMuteShortcutForm MuteShortcutForm;
+        TSilentAvgVolForm SilentAvgVolForm;
+        TVolumeAreaCorrectionSettingForm VolumeAreaCorrectionSettingForm;
+        TChangeShortcutSettingForm ChangeShortcutSettingForm;
+        SessionEnd sessionEnd([&MainForm] { MainForm.EndSession(); }, &app);
+
+        MainForm.show();
+        QApplication::exec();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromUtf8(e.what()));
+    } catch (...) {
+        QMessageBox::critical(nullptr, QApplication::applicationName(), QString());
+    }
     return 0;
 }

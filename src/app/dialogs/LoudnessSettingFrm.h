@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QDialog>
+
+namespace levora {
+
+// Created once at start-up and kept for the whole run; shown modally from a menu.
+class TLoudnessSettingForm : public QDialog {
+public:
+    explicit TLoudnessSettingForm(QWidget* parent = nullptr) : QDialog(parent) {}
+};
+
+} // namespace levora

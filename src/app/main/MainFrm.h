@@ -1,0 +1,135 @@
+#pragma once
+
+#include "audio/StereoSampleBlock.h"
+#include "common/MainThreadCalls.h"
+#include "common/Tick.h"
+#include "volume/KalmanFilter.h"
+#include "volume/VolumeHistory.h"
+
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace levora {
+
+class nsAudioDevice;
+class TVolumeCtrlThread;
+
+// The main window: owns every long-lived object of the program and runs the
+// start-up and shutdown sequences, the per-block pipeline and the capture.
+class TMainForm : public QWidget {
+    Q_OBJECT
+public:
+    // What the platform hands the window; tests pass fakes.
+    struct Services {
+        std::function<std::unique_ptr<nsAudioDevice>()> MakeStereoMixerDevice;
+        TickSource Tick = SystemTick;
+    };
+
+    explicit TMainForm(Services services, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Close requests.
+    void EndBtnClick();        // the exit commands: close for good
+    void EndPopupMenuClick();  // the tray menu's exit: store the window state first
+    void EndSession();         // end of the desktop session, SIGTERM, SIGINT, SIGHUP
+
+    // Read by tests and by other parts of the window.
+    int32_t CurrentVolume() const { return CurrentVolume_; }
+    bool IsDisplayActive() const { return DisplayActive; }
+    const VolumeHistoryState& VolumeHistory() const { return VolumeHistory_; }
+    const QLabel* VolumeLabelWidget() const { return VolumeLabel; }
+    nsAudioDevice* ActiveCaptureDevice() const { return ActiveDevice; }
+    TVolumeCtrlThread* VolumeCtrlThread() const { return VolumeThread.get(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Lifecycle.
+    void FormCreate();
+    void CreateControls();
+    void FormShow();
+    void ShowAfterTimerTimer();
+    bool FormCloseQuery();
+    void FormClose();
+
+    // Block pipeline.
+    void ProcessBlock(nsAudioDevice* sender, int32_t count, ChannelPair channels);
+    void DrawWave(int32_t count, ChannelPair channels);
+    void UpdateVolumeGraph();
+    void AnalyzeSpectrum(int32_t count, ChannelPair channels);
+    void DrawLevelMeter();
+    void DecideVolume(int32_t count, ChannelPair channels);
+
+    // Master volume.
+    void ApplyVolume(int32_t volume);
+    void StartVolumeThread();
+
+    // Capture.
+    void StartFirstCapture();
+    bool StopCapture();
+
+    Services Services_;
+
+    // Controls (children of the window).
+    QWidget* BottomPanel = nullptr;
+    QPushButton* EndBtn = nullptr;
+    QLabel* VolumeLabel = nullptr;
+    QLabel* BreakerStatusLabel = nullptr;
+    QLabel* Label16K = nullptr;
+    std::array<QLabel*, 5> SettingLabels{};
+    QWidget* SpectrumPaintBox = nullptr;
+    QWidget* VolumePaintBox = nullptr;
+    QWidget* WavePaintBox = nullptr;
+    QWidget* LRPaintBox = nullptr;
+
+    // Timers.
+    QTimer* ShowAfterTimer = nullptr;
+    QTimer* HotKeyTimer = nullptr;
+    QTimer* DeviceCheckTimer = nullptr;
+
+    // Off-screen images of the graphs.
+    QImage SpectrumBitmap, VolumeBitmap, WaveBitmap, LRBitmap;
+
+    // Volume control.
+    MainThreadCalls SyncCalls;
+    std::unique_ptr<TVolumeCtrlThread> VolumeThread;
+    KalmanFilter VolumeKalman;
+    int32_t CurrentVolume_ = 0;
+    uint32_t StartVolume = 0;
+    uint32_t StartMute = 0;
+    // The start values are only given back when they were really read: a
+    // server that was missing at start-up must not be muted or blasted at exit.
+    bool StartVolumeKnown = false;
+    bool StartMuteKnown = false;
+    int32_t BlockPeriodMs = 0;
+    int32_t SilentBlocks = 0;
+    uint32_t LastSwitchTick = 0;
+
+    // Window state.
+    bool InTray = false;
+    bool TopMost = false;
+    bool ExitRequested = false;
+    bool DisplayActive = false;
+    bool Shown = false;
+    bool Closed = false;
+    bool Restarting = false;
+
+    // Block pipeline state.
+    VolumeHistoryState VolumeHistory_;
+    ScaledBlock LoopbackCopy;
+
+    // Capture.
+    std::unique_ptr<nsAudioDevice> StereoMixerDevice;
+    nsAudioDevice* ActiveDevice = nullptr;
+};
+
+} // namespace levora

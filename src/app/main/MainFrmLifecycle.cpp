@@ -1,0 +1,164 @@
+// Start-up and shutdown of the main window.
+#include "main/MainFrm.h"
+
+#include "audio/nsAudioDevice.h"
+#include "main/MessageBox.h"
+#include "volume/MasterVolume.h"
+#include "volume/TVolumeCtrlThread.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <clocale>
+
+namespace levora {
+
+namespace {
+QTimer* MakeTimer(QObject* owner, int intervalMs) {
+    auto* timer = new QTimer(owner);
+    timer->setInterval(intervalMs);
+    return timer;
+}
+
+constexpr double kWindowOpacity = 220.0 / 255.0;
+} // namespace
+
+TMainForm::TMainForm(Services services, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      Services_(std::move(services)),
+      StereoMixerDevice(Services_.MakeStereoMixerDevice()) {
+    setWindowTitle(QStringLiteral("Levora"));
+    CreateControls();
+    ShowAfterTimer = MakeTimer(this, 100);
+    HotKeyTimer = MakeTimer(this, 100);
+    DeviceCheckTimer = MakeTimer(this, 1000);
+    connect(ShowAfterTimer, &QTimer::timeout, this, &TMainForm::ShowAfterTimerTimer);
+    SyncCalls.SetWakeHook([this] {
+        QMetaObject::invokeMethod(this, [this] { SyncCalls.ServePending(); }, Qt::QueuedConnection);
+    });
+    FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::FormCreate() {
+    resize(188, 142);
+    SetMessageCaption(QStringLiteral("Levora"));
+    // Translucent like the desktop widget it is. Without a compositor the
+    // window system shows it opaque, which is fine.
+    setWindowOpacity(kWindowOpacity);
+    SpectrumBitmap = QImage(SpectrumPaintBox->size(), QImage::Format_RGB32);
+    VolumeBitmap = QImage(VolumePaintBox->size(), QImage::Format_RGB32);
+    WaveBitmap = QImage(WavePaintBox->size(), QImage::Format_RGB32);
+    LRBitmap = QImage(LRPaintBox->size(), QImage::Format_RGB32);
+    BreakerStatusLabel->setStyleSheet(QStringLiteral("background-color: rgb(0, 0, 48);"));
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!Shown) {
+        Shown = true;
+        FormShow();
+    }
+}
+
+void TMainForm::FormShow() {
+    VolumeThread = std::make_unique<TVolumeCtrlThread>(SyncCalls, Services_.Tick);
+    ExitRequested = false;
+    std::setlocale(LC_ALL, "");
+
+    InitMixer();
+    InitMuteControl();
+    InitVolumeControl();
+    StartMuteKnown = GetMasterMute(StartMute);
+
+    InTray = false;
+    VolumeHistory_.Reset(VolumePaintBox->width());
+    SilentBlocks = 0;
+    BlockPeriodMs = 125;
+    LastSwitchTick = 0;
+
+    StartVolumeKnown = GetMasterVolume(StartVolume);
+    VolumeKalman.Reset(static_cast<double>(StartVolume));
+    uint32_t volume = 0;
+    GetMasterVolume(volume);
+    ApplyVolume(static_cast<int32_t>(volume));
+
+    StartFirstCapture();
+    if (Closed) {
+        return; // the session ended while the warning was up
+    }
+    EndBtn->setFocus();
+    StartVolumeThread();
+    ShowAfterTimer->start();
+}
+
+void TMainForm::ShowAfterTimerTimer() {
+    ShowAfterTimer->stop();
+    BottomPanel->hide();
+    setFixedSize(Label16K->geometry().right() + 1, Label16K->geometry().bottom() + 1);
+    DisplayActive = true;
+    setWindowFlag(Qt::WindowStaysOnTopHint, TopMost);
+    if (!isVisible()) {
+        show();
+    }
+}
+
+void TMainForm::EndBtnClick() {
+    ExitRequested = true;
+    close();
+}
+
+void TMainForm::EndPopupMenuClick() {
+    ExitRequested = true;
+    close();
+}
+
+void TMainForm::EndSession() {
+    ExitRequested = true;
+    close();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    FormClose();
+    QCoreApplication::quit();
+}
+
+bool TMainForm::FormCloseQuery() {
+    DisplayActive = false;
+    // The close box keeps Levora running; only an exit command or the end of
+    // the session ends it.
+    return ExitRequested || InTray;
+}
+
+void TMainForm::FormClose() {
+    Closed = true;
+    StopCapture();
+    if (VolumeThread) {
+        VolumeThread->SetReady(false);
+    }
+    HotKeyTimer->stop();
+    DeviceCheckTimer->stop();
+    VolumeHistory_.Clear();
+    if (StartVolumeKnown) {
+        SetMasterVolume(StartVolume);
+    }
+    if (StartMuteKnown) {
+        SetMasterMute(StartMute);
+    }
+    if (VolumeThread) {
+        VolumeThread->Terminate();
+        VolumeThread->WaitFor();
+        VolumeThread.reset();
+    }
+}
+
+} // namespace levora
