@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -33,7 +34,8 @@ public:
     void ServePending();
 
     // Main thread: serves calls until `done` turns true. `done` is checked
-    // whenever a call arrives or Notify() is called.
+    // whenever a call arrives or Notify() is called, under the queue's lock,
+    // so it must not call back into the queue.
     void ServeUntil(const std::function<bool()>& done);
 
     // Wakes ServeUntil so it checks its condition again (any thread).

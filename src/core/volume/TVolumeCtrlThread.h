@@ -23,7 +23,7 @@ struct VolumeDeviceAccess {
 // Glides the master volume towards the recent targets of the per-block
 // decision: every 25 ms it averages the targets into a goal, reads the device
 // and takes a logarithmic step, at separate speeds up and down. The device is
-// touched only through main-thread calls.
+// touched only through main-thread calls; `calls` must outlive the thread.
 class TVolumeCtrlThread {
 public:
     static constexpr std::size_t HistoryLength = 1024;
