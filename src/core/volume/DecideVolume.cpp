@@ -129,9 +129,9 @@ VolumeDecision DecideVolume(const DecisionInput& in, DecisionState& state,
     // A broad, dense sound is raised less than a single loud band.
     if (g < 0 && in.IsVolumeAreaCorrection) {
         const std::int32_t avg = excess.Sum / AreaDivisor;
-        const std::int32_t floor = in.TargetDb - in.VolumeAreaCorrection;
-        if (avg > floor) {
-            const std::int32_t e = floor - avg;
+        const std::int32_t areaFloor = in.TargetDb - in.VolumeAreaCorrection;
+        if (avg > areaFloor) {
+            const std::int32_t e = areaFloor - avg;
             v = static_cast<std::int32_t>(std::pow(10.0, e / 20.0) * v);
         }
     }
