@@ -15,7 +15,8 @@ int32_t SplitInterleaved16(const std::uint8_t* bytes, int32_t byteCount, StereoS
     return frames;
 }
 
-void ScaleByMasterVolume(int32_t count, ChannelPair channels, std::uint32_t volume, ScaledBlock& out) {
+void ScaleByMasterVolume(int32_t count, ChannelPair channels, std::uint32_t volume,
+                         ScaledBlock& out) {
     const auto n = static_cast<size_t>(std::max(count, 0));
     out.Left.resize(n);
     out.Right.resize(n);

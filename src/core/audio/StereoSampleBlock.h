@@ -30,6 +30,7 @@ struct ScaledBlock {
     std::vector<int32_t> Right;
     const int32_t* Pair[2] = {nullptr, nullptr};
 };
-void ScaleByMasterVolume(int32_t count, ChannelPair channels, std::uint32_t volume, ScaledBlock& out);
+void ScaleByMasterVolume(int32_t count, ChannelPair channels, std::uint32_t volume,
+                         ScaledBlock& out);
 
 } // namespace levora

@@ -37,7 +37,8 @@ TEST(SplitInterleaved16, BufferSizesGiveTheirFrameCounts) {
         int32_t frames;
     };
     // 22050 bytes is one 125 ms buffer at 44100 Hz: 5512 frames, 2 bytes left over.
-    const Case cases[] = {{22050, 5512}, {0, 0}, {3, 0}, {4 * kBlockCapacity + 400, kBlockCapacity}};
+    const Case cases[] = {
+        {22050, 5512}, {0, 0}, {3, 0}, {4 * kBlockCapacity + 400, kBlockCapacity}};
     for (const auto& c : cases) {
         std::vector<std::uint8_t> bytes(static_cast<size_t>(c.bytes), 0);
         auto block = std::make_unique<StereoSampleBlock>();

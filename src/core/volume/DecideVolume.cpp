@@ -1,0 +1,166 @@
+#include "volume/DecideVolume.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace levora {
+
+namespace {
+
+constexpr std::int32_t QuietSampleLimit = 64;
+constexpr std::int32_t QuietBlockPercent = 96;
+constexpr std::int32_t ExcessStart = -255;
+constexpr std::int32_t AreaDivisor = 20;
+constexpr std::int32_t DecayFromDb = 9;
+constexpr std::int32_t ClearFromDb = 33;
+
+// The filter's estimate may overshoot; keep the conversion defined.
+std::int32_t TruncToInt32(double x) {
+    constexpr double low = std::numeric_limits<std::int32_t>::min();
+    constexpr double high = std::numeric_limits<std::int32_t>::max();
+    if (std::isnan(x)) {
+        return 0;
+    }
+    return static_cast<std::int32_t>(std::clamp(x, low, high));
+}
+
+struct Excess {
+    std::int32_t G = ExcessStart; // dB the loudest weighted band lies above the target
+    std::int32_t Sum = 0;         // Σ of the louder channel's level, negative dB
+};
+
+Excess ExcessOverTarget(const DecisionInput& in) {
+    const BandLevelArray& band = *in.BandLevel;
+    const std::int32_t T = in.TargetDb;
+    Excess e;
+    for (std::size_t i = 0; i < 20; ++i) {
+        const std::int32_t L = band[0][i];
+        const std::int32_t R = band[1][i];
+        const std::int32_t W = in.Loudness[i];
+        e.G = std::max({e.G, -(L + W + T), -(R + W + T)});
+        e.Sum -= std::min(L, R);
+    }
+    return e;
+}
+
+std::int32_t Proposal(std::int32_t g, const DecisionInput& in) {
+    if (g == 0) {
+        return in.CurrentVolume;
+    }
+    const double x = std::pow(10.0, g / -20.0) * in.CurrentVolume;
+    if (x > in.VolumeMax) {
+        return in.VolumeMax;
+    }
+    return static_cast<std::int32_t>(x);
+}
+
+} // namespace
+
+std::int32_t QuietPercent(std::int32_t count, ChannelPair channels) {
+    if (count < 1) {
+        return 0;
+    }
+    const std::int32_t* left = channels[0];
+    std::int64_t quiet = 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        quiet += std::abs(left[i]) < QuietSampleLimit ? 1 : 0;
+    }
+    return static_cast<std::int32_t>(quiet * 100 / count);
+}
+
+VolumeDecision DecideVolume(const DecisionInput& in, DecisionState& state,
+                            TVolumeCtrlThread& thread, KalmanFilter& VolumeKalman) {
+    VolumeDecision result;
+    state.PreviousVolume = in.CurrentVolume;
+    if (in.Count < 1 || in.Channels == nullptr || in.BandLevel == nullptr ||
+        in.BlockPeriodMs <= 0) {
+        return result;
+    }
+    const std::int32_t quietPercent = QuietPercent(in.Count, in.Channels);
+
+    if (!thread.IsReady()) {
+        return result;
+    }
+    thread.SetDownParam(65 - in.DownSpeedValue);
+    thread.SetUpParam(513 - in.UpSpeedValue);
+
+    // Silence: hold the volume after a second, forget the learning after the
+    // set silent time. From the pause on the counter advances by two per block.
+    const bool quiet = quietPercent >= QuietBlockPercent;
+    state.SilentBlocks = quiet ? state.SilentBlocks + 1 : 0;
+    if (quiet && in.SilentAvgVolTime > 0 &&
+        in.SilentAvgVolTime * 1000 / in.BlockPeriodMs < state.SilentBlocks) {
+        state.AiHistogram.Clear();
+        return result;
+    }
+    if (quiet && 1000 / in.BlockPeriodMs < state.SilentBlocks) {
+        ++state.SilentBlocks;
+        thread.SetActive(false);
+        return result;
+    }
+
+    if (!in.VolumeControlOn) {
+        thread.SetActive(false);
+        return result;
+    }
+    thread.SetActive(true);
+
+    const Excess excess = ExcessOverTarget(in);
+    const std::int32_t g = excess.G;
+    std::int32_t v = Proposal(g, in);
+    bool forced = false;
+    if (g > 0) {
+        forced = in.ForceVolCtrl && g > in.ForceVolCtrlDiff;
+        result.BreakerColor = forced ? BreakerFiredColor : BreakerIdleColor;
+    } else if (g < 0) {
+        result.BreakerColor = BreakerIdleColor;
+    }
+
+    // A mostly quiet block gets only part of an increase.
+    const std::int32_t previous = state.PreviousVolume;
+    if (v > previous) {
+        v = std::min(v, in.VolumeMax);
+        v = static_cast<std::int32_t>(previous + (100 - quietPercent) *
+                                                     static_cast<std::int64_t>(v - previous) / 100);
+    }
+
+    // A broad, dense sound is raised less than a single loud band.
+    if (g < 0 && in.IsVolumeAreaCorrection) {
+        const std::int32_t avg = excess.Sum / AreaDivisor;
+        const std::int32_t areaFloor = in.TargetDb - in.VolumeAreaCorrection;
+        if (avg > areaFloor) {
+            const std::int32_t e = areaFloor - avg;
+            v = static_cast<std::int32_t>(std::pow(10.0, e / 20.0) * v);
+        }
+    }
+
+    if (forced) {
+        result.ForcedVolume = v;
+        VolumeKalman.Update(v);
+        return result;
+    }
+
+    if (in.AiOn) {
+        LearningHistogram& histogram = state.AiHistogram;
+        if (histogram.IsEmpty() || histogram.VolumeMin() != in.VolumeMin ||
+            histogram.VolumeMax() != in.VolumeMax) {
+            histogram.Reset(in.VolumeMin, in.VolumeMax);
+        }
+        if (g >= ClearFromDb) {
+            histogram.Clear();
+        } else if (g >= DecayFromDb) {
+            histogram.Decay(g);
+        }
+        histogram.Count(v);
+        v = histogram.BalancePoint();
+    }
+
+    // The thread gets the estimate as it stood before this block.
+    thread.PushTarget(TruncToInt32(VolumeKalman.Estimate()));
+    VolumeKalman.Update(v);
+    return result;
+}
+
+} // namespace levora

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "audio/StereoSampleBlock.h"
+#include "volume/KalmanFilter.h"
+#include "volume/LearningHistogram.h"
+#include "volume/TVolumeCtrlThread.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace levora {
+
+using BandLevelArray = std::int32_t[2][20];
+
+// Breaker lamp colours (0x00BBGGRR).
+inline constexpr std::uint32_t BreakerFiredColor = 217;
+inline constexpr std::uint32_t BreakerIdleColor = 0x300000;
+
+// What one decision reads: the block, its band levels and the main window's
+// working state and settings at this moment.
+struct DecisionInput {
+    std::int32_t Count = 0;
+    ChannelPair Channels = nullptr;
+    const BandLevelArray* BandLevel = nullptr;
+    std::int32_t CurrentVolume = 0;
+    std::int32_t TargetDb = -32;
+    std::array<std::int32_t, 20> Loudness{};
+    bool ForceVolCtrl = true;
+    std::int32_t ForceVolCtrlDiff = 35;
+    bool IsVolumeAreaCorrection = true;
+    std::int32_t VolumeAreaCorrection = 25;
+    std::int32_t SilentAvgVolTime = 2;
+    bool AiOn = false;
+    std::int32_t UpSpeedValue = 320;
+    std::int32_t DownSpeedValue = 40;
+    bool VolumeControlOn = true;
+    std::int32_t VolumeMin = 0;
+    std::int32_t VolumeMax = 65535;
+    std::int32_t BlockPeriodMs = 125;
+};
+
+// Kept between blocks.
+struct DecisionState {
+    std::int32_t PreviousVolume = 0;
+    std::int32_t SilentBlocks = 0;
+    LearningHistogram AiHistogram;
+};
+
+// What the caller must do after a decision.
+struct VolumeDecision {
+    // New colour of the breaker lamp, if it changes; repaint it at once.
+    std::optional<std::uint32_t> BreakerColor;
+    // Forced correction: ApplyVolume with this value now.
+    std::optional<std::int32_t> ForcedVolume;
+};
+
+// Once per block on the main thread: turns the block's loudness into a target
+// for the volume thread (or a forced correction), learning the balance point
+// when AI is on, smoothed by the Kalman filter.
+VolumeDecision DecideVolume(const DecisionInput& in, DecisionState& state,
+                            TVolumeCtrlThread& thread, KalmanFilter& VolumeKalman);
+
+// Percentage of left-channel samples quieter than 64 in magnitude.
+std::int32_t QuietPercent(std::int32_t count, ChannelPair channels);
+
+} // namespace levora

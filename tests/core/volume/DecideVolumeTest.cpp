@@ -1,0 +1,300 @@
+#include "volume/DecideVolume.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace levora {
+namespace {
+
+// The decision with a real (not started) volume thread and Kalman filter.
+class Decision : public ::testing::Test {
+protected:
+    Decision() {
+        thread.SetReady(true);
+        VolumeKalman.Reset(40000);
+        state.AiHistogram.Reset(0, 65535);
+        SetAllBands(128);
+        SetQuietPercent(0);
+        in.CurrentVolume = 40000;
+    }
+
+    void SetAllBands(int32_t level) {
+        for (auto& channel : bands) {
+            for (auto& band : channel) {
+                band = level;
+            }
+        }
+    }
+    // Of 100 left samples, `percent` are below 64 in magnitude.
+    void SetQuietPercent(int percent) {
+        left.assign(100, 0);
+        right.assign(100, 0);
+        for (std::size_t i = static_cast<std::size_t>(percent); i < left.size(); ++i) {
+            left[i] = (i % 2 == 0) ? 64 : -64;
+        }
+    }
+    VolumeDecision Decide() {
+        pair[0] = left.data();
+        pair[1] = right.data();
+        in.Count = static_cast<int32_t>(left.size());
+        in.Channels = pair;
+        in.BandLevel = &bands;
+        return DecideVolume(in, state, thread, VolumeKalman);
+    }
+    // The value the filter was fed in this block (it started at rest at 40000).
+    void ExpectFilterFed(int32_t v) {
+        KalmanFilter reference;
+        reference.Reset(40000);
+        reference.Update(v);
+        EXPECT_DOUBLE_EQ(VolumeKalman.Estimate(), reference.Estimate()) << "expected " << v;
+    }
+
+    MainThreadCalls calls;
+    TVolumeCtrlThread thread{calls, {}};
+    KalmanFilter VolumeKalman;
+    DecisionState state;
+    DecisionInput in;
+    int32_t bands[2][20] = {};
+    std::vector<int32_t> left;
+    std::vector<int32_t> right;
+    const int32_t* pair[2] = {nullptr, nullptr};
+};
+
+struct ExcessCase {
+    int Channel;
+    std::size_t Band;
+    int32_t Level;
+    int32_t Weight;
+    int32_t TargetDb;
+    int32_t Volume; // fed to the filter
+};
+
+TEST_F(Decision, ProposalFromTheLoudestWeightedBand) {
+    const ExcessCase cases[] = {
+        {0, 5, 20, 0, -32, 10047},  // g = 12: 40000 × 10^−0.6
+        {1, 19, 20, 0, -32, 10047}, // the right channel counts the same
+        {0, 0, 23, -3, -32, 10047}, // a weight of −3 dB makes 23 dB down count as 20
+        {0, 7, 32, 0, -32, 40000},  // g = 0 keeps the current volume
+    };
+    for (const auto& c : cases) {
+        SetAllBands(128);
+        bands[c.Channel][c.Band] = c.Level;
+        in.Loudness = {};
+        in.Loudness[c.Band] = c.Weight;
+        in.TargetDb = c.TargetDb;
+        VolumeKalman = KalmanFilter();
+        VolumeKalman.Reset(40000);
+        const auto result = Decide();
+        EXPECT_FALSE(result.ForcedVolume);
+        ExpectFilterFed(c.Volume);
+    }
+    // The thread gets the estimate from before each block.
+    EXPECT_EQ(thread.GetTargetCount(), 4);
+    EXPECT_EQ(thread.GetTarget(0), 40000);
+}
+
+TEST_F(Decision, BreakerLamp) {
+    bands[0][3] = 20; // g = 12
+    EXPECT_EQ(Decide().BreakerColor, BreakerIdleColor);
+    SetAllBands(128);
+    bands[0][3] = 40; // g = −8
+    EXPECT_EQ(Decide().BreakerColor, BreakerIdleColor);
+    SetAllBands(128);
+    bands[0][3] = 32; // g = 0 leaves the lamp alone
+    EXPECT_FALSE(Decide().BreakerColor);
+}
+
+TEST_F(Decision, TooQuietIsLimitedToTheTopThenCorrectedForArea) {
+    // Loudest band 40 dB down (g = −8), the louder channel averaging 50 dB down.
+    SetAllBands(50);
+    bands[0][0] = bands[1][0] = 40;
+    bands[0][1] = bands[1][1] = 60;
+    in.IsVolumeAreaCorrection = false;
+    Decide();
+    ExpectFilterFed(65535);
+
+    VolumeKalman = KalmanFilter();
+    VolumeKalman.Reset(40000);
+    in.IsVolumeAreaCorrection = true; // e = −32 − 25 + 50 = −7 dB
+    Decide();
+    ExpectFilterFed(29273);
+}
+
+TEST_F(Decision, AreaCorrectionLeavesSparseSoundAlone) {
+    bands[0][0] = bands[1][0] = 40; // others silent: the average is far below the margin
+    Decide();
+    ExpectFilterFed(65535);
+}
+
+TEST_F(Decision, QuietBlocksGetPartOfAnIncrease) {
+    in.CurrentVolume = 20000;
+    bands[0][4] = 38; // g = −6: 39905 proposed, half of the rise taken
+    in.IsVolumeAreaCorrection = false;
+    SetQuietPercent(50);
+    VolumeKalman.Reset(40000);
+    Decide();
+    ExpectFilterFed(20000 + 50 * (39905 - 20000) / 100);
+}
+
+TEST_F(Decision, ForcedCorrection) {
+    in.TargetDb = -40;
+    in.AiOn = true;
+    state.AiHistogram.Count(30000);
+    bands[0][2] = 4; // g = 36 > 35
+    const auto forced = Decide();
+    EXPECT_EQ(forced.BreakerColor, BreakerFiredColor);
+    EXPECT_EQ(forced.ForcedVolume, 633); // 40000 × 10^−1.8
+    ExpectFilterFed(633);
+    EXPECT_EQ(thread.GetTargetCount(), 0);
+    EXPECT_EQ(state.AiHistogram.TotalCount(), 1U);
+
+    bands[0][2] = 5; // g = 35: not forced
+    const auto notForced = Decide();
+    EXPECT_EQ(notForced.BreakerColor, BreakerIdleColor);
+    EXPECT_FALSE(notForced.ForcedVolume);
+    EXPECT_EQ(thread.GetTargetCount(), 1);
+
+    in.ForceVolCtrl = false;
+    bands[0][2] = 4;
+    EXPECT_FALSE(Decide().ForcedVolume);
+}
+
+TEST_F(Decision, LearningTakesTheBalancePoint) {
+    in.AiOn = true;
+    for (int i = 0; i < 3; ++i) {
+        state.AiHistogram.Count(20000);
+    }
+    bands[0][0] = 32; // g = 0: proposal 40000
+    Decide();
+    ExpectFilterFed(25087);
+    EXPECT_EQ(state.AiHistogram.Counter(40000), 1);
+}
+
+TEST_F(Decision, LearningDecaysAndClearsWhenFarTooLoud) {
+    in.AiOn = true;
+    for (int i = 0; i < 64; ++i) {
+        state.AiHistogram.Count(20000);
+    }
+    bands[0][0] = 23; // g = 9: keep 31/32
+    Decide();
+    EXPECT_EQ(state.AiHistogram.Counter(20000), 62);
+    EXPECT_EQ(state.AiHistogram.TotalCount(), 63U);
+
+    in.TargetDb = -33;
+    bands[0][0] = 0; // g = 33: clear, then count this block only
+    Decide();
+    EXPECT_EQ(state.AiHistogram.TotalCount(), 1U);
+    EXPECT_EQ(state.AiHistogram.Counter(895), 1); // 40000 × 10^−1.65
+}
+
+TEST_F(Decision, QuietBlockThreshold) {
+    struct QuietCase {
+        int Percent;
+        int32_t SilentBlocksAfter;
+    };
+    for (const auto& c : {QuietCase{96, 4}, QuietCase{100, 4}, QuietCase{95, 0}}) {
+        state.SilentBlocks = 3;
+        SetQuietPercent(c.Percent);
+        Decide();
+        EXPECT_EQ(state.SilentBlocks, c.SilentBlocksAfter) << c.Percent << " % quiet";
+    }
+}
+
+// Runs quiet blocks and reports the first one that paused the thread and the
+// first one that cleared the learning data (0: never).
+struct SilenceOutcome {
+    int PausedAt = 0;
+    int ClearedAt = 0;
+};
+
+TEST_F(Decision, SilencePausesThenForgets) {
+    struct SilenceCase {
+        int32_t SilentAvgVolTime;
+        SilenceOutcome Expected;
+    };
+    const SilenceCase cases[] = {
+        {2, {9, 13}},              // 4S + 5
+        {9, {9, 41}}, {1, {0, 9}}, // cleared before it would pause
+        {0, {9, 0}},  {-1, {9, 0}},
+    };
+    SetQuietPercent(100);
+    for (const auto& c : cases) {
+        state = DecisionState();
+        state.AiHistogram.Reset(0, 65535);
+        state.AiHistogram.Count(30000);
+        thread.SetActive(true);
+        in.SilentAvgVolTime = c.SilentAvgVolTime;
+        SilenceOutcome seen;
+        for (int block = 1; block <= 100; ++block) {
+            Decide();
+            if (seen.PausedAt == 0 && !thread.IsActive()) {
+                seen.PausedAt = block;
+            }
+            if (seen.ClearedAt == 0 && state.AiHistogram.TotalCount() == 0) {
+                seen.ClearedAt = block;
+            }
+        }
+        EXPECT_EQ(seen.PausedAt, c.Expected.PausedAt) << "S = " << c.SilentAvgVolTime;
+        EXPECT_EQ(seen.ClearedAt, c.Expected.ClearedAt) << "S = " << c.SilentAvgVolTime;
+    }
+}
+
+TEST_F(Decision, SoundAfterAPauseStartsTheThreadFromNoTargets) {
+    bands[0][0] = 32;
+    for (int i = 0; i < 5; ++i) {
+        Decide();
+    }
+    SetQuietPercent(100);
+    in.SilentAvgVolTime = 0;
+    for (int i = 0; i < 9; ++i) {
+        Decide();
+    }
+    EXPECT_FALSE(thread.IsActive());
+    EXPECT_EQ(thread.GetTargetCount(), 0);
+    SetQuietPercent(0);
+    Decide();
+    EXPECT_TRUE(thread.IsActive());
+    EXPECT_EQ(thread.GetTargetCount(), 1);
+    EXPECT_EQ(state.SilentBlocks, 0);
+}
+
+TEST_F(Decision, StopsEarly) {
+    bands[0][0] = 20;
+    // VOL-CTRL off: the thread idles and gets no target.
+    in.VolumeControlOn = false;
+    Decide();
+    EXPECT_FALSE(thread.IsActive());
+    EXPECT_EQ(thread.GetTargetCount(), 0);
+    EXPECT_DOUBLE_EQ(VolumeKalman.Estimate(), 40000);
+
+    // Thread not ready: nothing is decided, the silence count stays.
+    in.VolumeControlOn = true;
+    thread.SetReady(false);
+    SetQuietPercent(100);
+    state.SilentBlocks = 5;
+    in.UpSpeedValue = 100;
+    Decide();
+    EXPECT_EQ(state.SilentBlocks, 5);
+    EXPECT_EQ(thread.GetUpParam(), 193); // still from the block before
+
+    // An empty block only records the previous volume.
+    thread.SetReady(true);
+    in.CurrentVolume = 12345;
+    left.clear();
+    right.clear();
+    Decide();
+    EXPECT_EQ(state.PreviousVolume, 12345);
+    EXPECT_EQ(state.SilentBlocks, 5);
+}
+
+TEST_F(Decision, HandsTheSpeedsToTheThread) {
+    in.UpSpeedValue = 320;
+    in.DownSpeedValue = 40;
+    Decide();
+    EXPECT_EQ(thread.GetUpParam(), 193);
+    EXPECT_EQ(thread.GetDownParam(), 25);
+}
+
+} // namespace
+} // namespace levora
