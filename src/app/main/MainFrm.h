@@ -20,6 +20,7 @@ namespace levora {
 
 class nsAudioDevice;
 class TVolumeCtrlThread;
+struct VolumeDeviceAccess;
 
 // The main window: owns every long-lived object of the program and runs the
 // start-up and shutdown sequences, the per-block pipeline and the capture.
@@ -72,6 +73,7 @@ private:
     // Master volume.
     void ApplyVolume(int32_t volume);
     void StartVolumeThread();
+    static VolumeDeviceAccess MasterVolumeAccess();
 
     // Capture.
     void StartFirstCapture();

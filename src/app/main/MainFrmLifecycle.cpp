@@ -66,13 +66,14 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::FormShow() {
-    VolumeThread = std::make_unique<TVolumeCtrlThread>(SyncCalls, Services_.Tick);
+    VolumeThread = std::make_unique<TVolumeCtrlThread>(SyncCalls, MasterVolumeAccess(), Services_.Tick);
     ExitRequested = false;
     std::setlocale(LC_ALL, "");
 
     InitMixer();
     InitMuteControl();
     InitVolumeControl();
+    VolumeThread->SetVolumeRange(VolumeMin, VolumeMax);
     StartMuteKnown = GetMasterMute(StartMute);
 
     InTray = false;
@@ -159,6 +160,7 @@ void TMainForm::FormClose() {
         VolumeThread->WaitFor();
         VolumeThread.reset();
     }
+    SyncCalls.Shutdown();
 }
 
 } // namespace levora

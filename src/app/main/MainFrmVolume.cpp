@@ -16,6 +16,16 @@ void TMainForm::ApplyVolume(int32_t volume) {
     VolumeLabel->setText(QString::fromStdString(VolumeBarText(volume)));
 }
 
+VolumeDeviceAccess TMainForm::MasterVolumeAccess() {
+    return {.Read =
+                [] {
+                    uint32_t volume = 0;
+                    GetMasterVolume(volume);
+                    return volume;
+                },
+            .Write = [](uint32_t volume) { SetMasterVolume(volume); }};
+}
+
 void TMainForm::StartVolumeThread() {
     VolumeThread->SetBlockPeriod(BlockPeriodMs);
     VolumeThread->SetReady(true);
