@@ -116,7 +116,20 @@ bool PulseConnection::Await(const PulseOperation& operation, int timeoutMs) {
         return false;
     }
     pa_operation* op = operation.Get();
+    // The operation cannot finish before this: the caller holds the lock.
+    pa_operation_set_state_callback(
+        op,
+        [](pa_operation* /*operation*/, void* userdata) {
+            pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(userdata), 0);
+        },
+        mainloop_);
     WaitUntil([op] { return pa_operation_get_state(op) != PA_OPERATION_RUNNING; }, timeoutMs);
+    pa_operation_set_state_callback(op, nullptr, nullptr);
+    // A late answer must not reach the caller's result, which is about to go away.
+    if (pa_operation_get_state(op) == PA_OPERATION_RUNNING) {
+        pa_operation_cancel(op);
+        return false;
+    }
     return pa_operation_get_state(op) == PA_OPERATION_DONE;
 }
 

@@ -75,8 +75,8 @@ public:
     // Waits until done() holds, the context stops being ready, or timeoutMs pass.
     // Returns done().
     bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
-    // Waits for an operation to finish; false when it was cancelled, timed out or
-    // the operation could not be started (null).
+    // Waits for an operation to finish; false when it was cancelled, timed out (it is
+    // then cancelled, so its callback never runs) or could not be started (null).
     bool Await(const PulseOperation& operation, int timeoutMs = kPulseOperationTimeoutMs);
     // Text of the context's last error, for messages.
     std::string LastErrorText() const;
