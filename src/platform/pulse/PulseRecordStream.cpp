@@ -6,13 +6,13 @@ namespace levora {
 
 std::unique_ptr<PulseRecordStream>
 PulseRecordStream::Open(std::shared_ptr<PulseConnection> connection, const Options& options,
-                        DataHandler onData, std::string& error) {
+                        DataHandler onData, std::function<void()> onReadDone, std::string& error) {
     if (connection == nullptr) {
         error = "PulseAudio: no connection";
         return nullptr;
     }
     std::unique_ptr<PulseRecordStream> self(
-        new PulseRecordStream(std::move(connection), std::move(onData)));
+        new PulseRecordStream(std::move(connection), std::move(onData), std::move(onReadDone)));
     PulseConnection& pulse = *self->connection_;
     PulseLock lock(pulse.Mainloop());
     if (!pulse.IsReady()) {
@@ -76,8 +76,11 @@ void PulseRecordStream::OnRead(pa_stream* stream, std::size_t /*bytes*/, void* u
         }
         self->onData_(data, length);
         if (pa_stream_drop(stream) < 0) {
-            return;
+            break;
         }
+    }
+    if (self->onReadDone_) {
+        self->onReadDone_();
     }
 }
 

@@ -11,8 +11,10 @@
 
 namespace levora {
 
-// A connected record stream. The data handler runs on the PulseAudio thread with
-// the main loop locked; `data` is null for a hole of `bytes` bytes in the stream.
+// A connected record stream. The handlers run on the PulseAudio thread with the
+// main loop locked: onData for every piece of data (`data` null for a hole of
+// `bytes` bytes), then onReadDone (may be empty) once all that was readable at this
+// wake-up has been handed over.
 class PulseRecordStream {
 public:
     using DataHandler = std::function<void(const void* data, std::size_t bytes)>;
@@ -28,6 +30,7 @@ public:
     // Connects within the bounded wait; null with a readable `error` on failure.
     static std::unique_ptr<PulseRecordStream> Open(std::shared_ptr<PulseConnection> connection,
                                                    const Options& options, DataHandler onData,
+                                                   std::function<void()> onReadDone,
                                                    std::string& error);
     // Disconnects; once it returns the handler is never called again.
     ~PulseRecordStream();
@@ -39,13 +42,16 @@ public:
     bool IsReady() const;
 
 private:
-    PulseRecordStream(std::shared_ptr<PulseConnection> connection, DataHandler onData)
-        : connection_(std::move(connection)), onData_(std::move(onData)) {}
+    PulseRecordStream(std::shared_ptr<PulseConnection> connection, DataHandler onData,
+                      std::function<void()> onReadDone)
+        : connection_(std::move(connection)), onData_(std::move(onData)),
+          onReadDone_(std::move(onReadDone)) {}
     static void OnState(pa_stream* stream, void* userdata);
     static void OnRead(pa_stream* stream, std::size_t bytes, void* userdata);
 
     std::shared_ptr<PulseConnection> connection_;
     DataHandler onData_;
+    std::function<void()> onReadDone_;
     pa_stream* stream_ = nullptr;
 };
 

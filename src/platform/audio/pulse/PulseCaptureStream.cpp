@@ -1,5 +1,8 @@
 #include "audio/pulse/PulseCaptureStream.h"
 
+#include <pulse/rtclock.h>
+#include <pulse/timeval.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -7,6 +10,7 @@ namespace levora {
 
 namespace {
 constexpr std::uint32_t kFrameBytes = 4;
+constexpr std::uint32_t kBytesPerSecond = 44100 * kFrameBytes;
 } // namespace
 
 bool PulseCaptureStream::Open(std::int32_t bufferBytes, BufferHandler onBuffer,
@@ -23,14 +27,15 @@ bool PulseCaptureStream::Open(std::int32_t bufferBytes, BufferHandler onBuffer,
         return false;
     }
     onBuffer_ = std::move(onBuffer);
-    buffer_.assign(wholeFrames, 0);
+    bufferBytes_ = wholeFrames;
+    pending_.assign(2 * static_cast<std::size_t>(wholeFrames), 0);
     filled_ = 0;
+    lastCompletion_ = 0;
 
     PulseRecordStream::Options options;
     options.name = "Levora stereo mixer";
-    options.spec = {PA_SAMPLE_S16LE, 44100, 2};
-    // Two buffers may wait in the server before the oldest is dropped.
-    options.buffer.maxlength = 2 * requested;
+    options.spec = {PA_SAMPLE_S16LE, kBytesPerSecond / kFrameBytes, 2};
+    options.buffer.maxlength = static_cast<std::uint32_t>(-1);
     options.buffer.fragsize = requested;
     options.buffer.tlength = static_cast<std::uint32_t>(-1);
     options.buffer.prebuf = static_cast<std::uint32_t>(-1);
@@ -38,7 +43,8 @@ bool PulseCaptureStream::Open(std::int32_t bufferBytes, BufferHandler onBuffer,
     options.flags = PA_STREAM_ADJUST_LATENCY;
     stream_ = PulseRecordStream::Open(
         std::move(connection), options,
-        [this](const void* data, std::size_t bytes) { Gather(data, bytes); }, error);
+        [this](const void* data, std::size_t bytes) { Gather(data, bytes); },
+        [this] { CompleteOneBuffer(); }, error);
     return stream_ != nullptr;
 }
 
@@ -48,22 +54,42 @@ void PulseCaptureStream::Stop() {
 
 void PulseCaptureStream::Gather(const void* data, std::size_t bytes) {
     const auto* source = static_cast<const std::uint8_t*>(data);
-    while (bytes > 0) {
-        const std::size_t take = std::min(bytes, buffer_.size() - filled_);
-        // A hole in the stream is heard as silence, so blocks keep their pace.
+    if (bytes >= pending_.size()) {
         if (source != nullptr) {
-            std::memcpy(buffer_.data() + filled_, source, take);
-            source += take;
-        } else {
-            std::memset(buffer_.data() + filled_, 0, take);
+            source += bytes - pending_.size();
         }
-        filled_ += take;
-        bytes -= take;
-        if (filled_ == buffer_.size()) {
-            onBuffer_(buffer_.data(), static_cast<std::int32_t>(buffer_.size()));
-            filled_ = 0;
-        }
+        bytes = pending_.size();
+        filled_ = 0;
+    } else if (filled_ + bytes > pending_.size()) {
+        const std::size_t drop = filled_ + bytes - pending_.size();
+        std::memmove(pending_.data(), pending_.data() + drop, filled_ - drop);
+        filled_ -= drop;
     }
+    // A hole in the stream is heard as silence, so blocks keep their pace.
+    if (source != nullptr) {
+        std::memcpy(pending_.data() + filled_, source, bytes);
+    } else {
+        std::memset(pending_.data() + filled_, 0, bytes);
+    }
+    filled_ += bytes;
+}
+
+void PulseCaptureStream::CompleteOneBuffer() {
+    if (filled_ < bufferBytes_) {
+        return;
+    }
+    // Wake-ups come in bursts now and then; a buffer that follows the last one
+    // within half a buffer's time waits for the next wake-up, unless there is no
+    // room left.
+    const pa_usec_t now = pa_rtclock_now();
+    const pa_usec_t halfBuffer = bufferBytes_ * PA_USEC_PER_SEC / (2 * kBytesPerSecond);
+    if (filled_ < pending_.size() && now - lastCompletion_ < halfBuffer) {
+        return;
+    }
+    lastCompletion_ = now;
+    onBuffer_(pending_.data(), static_cast<std::int32_t>(bufferBytes_));
+    filled_ -= bufferBytes_;
+    std::memmove(pending_.data(), pending_.data() + bufferBytes_, filled_);
 }
 
 CaptureStreamFactory PulseCaptureStreamFactory() {
