@@ -79,11 +79,11 @@ void PulseCaptureStream::CompleteOneBuffer() {
         return;
     }
     // Wake-ups come in bursts now and then; a buffer that follows the last one
-    // within half a buffer's time waits for the next wake-up, unless there is no
-    // room left.
+    // within three quarters of a buffer's time waits for the next wake-up, unless
+    // there is no room left.
     const pa_usec_t now = pa_rtclock_now();
-    const pa_usec_t halfBuffer = bufferBytes_ * PA_USEC_PER_SEC / (2 * kBytesPerSecond);
-    if (filled_ < pending_.size() && now - lastCompletion_ < halfBuffer) {
+    const pa_usec_t minSpacing = bufferBytes_ * PA_USEC_PER_SEC * 3 / (4 * kBytesPerSecond);
+    if (filled_ < pending_.size() && now - lastCompletion_ < minSpacing) {
         return;
     }
     lastCompletion_ = now;
