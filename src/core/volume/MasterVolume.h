@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace levora {
+
+// The master volume of one playback device, as a linear amplitude 0.0..1.0 of its
+// loudest channel. Implementations report failure (false) when the device or the
+// sound server is gone; they never block for long.
+class EndpointVolume {
+public:
+    virtual ~EndpointVolume() = default;
+    virtual bool GetMasterVolumeLevelScalar(double& level) = 0;
+    virtual bool SetMasterVolumeLevelScalar(double level) = 0;
+    virtual bool GetMute(bool& muted) = 0;
+    virtual bool SetMute(bool muted) = 0;
+};
+
+// Binds a new EndpointVolume to the then-default playback device, or returns null
+// when there is none. The program installs the sound server's; tests install a fake.
+using EndpointVolumeFactory = std::function<std::unique_ptr<EndpointVolume>()>;
+void SetEndpointVolumeFactory(EndpointVolumeFactory factory);
+
+// Device volume units: linear amplitude x 65535.
+extern bool UseEndpointVolume;
+extern std::int32_t VolumeMin;
+extern std::int32_t VolumeMax;
+
+// Main thread only. Every InitMixer binds a fresh endpoint to the current default
+// device; false when none could be bound (later calls then fail).
+bool InitMixer();
+bool InitVolumeControl();
+bool InitMuteControl();
+
+// On failure `volume` is still inside VolumeMin..VolumeMax, because callers use it
+// regardless: the last value known to be on the device, or VolumeMax if none is.
+bool GetMasterVolume(std::uint32_t& volume);
+// Values above VolumeMax are refused: they would amplify beyond 100 %.
+bool SetMasterVolume(std::uint32_t volume);
+// On failure `mute` is 1: an unreadable device counts as muted.
+bool GetMasterMute(std::uint32_t& mute);
+bool SetMasterMute(std::uint32_t mute);
+
+// Drops the endpoint and everything remembered about it, e.g. at shutdown.
+void ReleaseMasterVolume();
+
+} // namespace levora

@@ -1,0 +1,218 @@
+#include "audio/nsAudioDevice.h"
+
+#include "audio/pulse/PulseCaptureStream.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <thread>
+#include <utility>
+
+namespace levora {
+
+nsAudioDevice::nsAudioDevice() : nsAudioDevice(PulseCaptureStreamFactory(), SystemTick) {}
+
+nsAudioDevice::nsAudioDevice(CaptureStreamFactory streamFactory, TickSource tick)
+    : Tick_(std::move(tick)), StreamFactory(std::move(streamFactory)),
+      Slots(std::make_unique<std::array<StereoSampleBlock, 3>>()) {}
+
+nsAudioDevice::~nsAudioDevice() {
+    nsAudioDevice::Close();
+}
+
+void nsAudioDevice::BlockTimerTimer() {
+    if (BlockTimer == nullptr) {
+        return;
+    }
+    BlockTimer->stop();
+    // Restarts the timer also when the receiver throws; the receiver may have
+    // closed the device meanwhile, so look again.
+    struct Rearm {
+        nsAudioDevice& device;
+        ~Rearm() {
+            device.Delivering = false;
+            if (device.BlockTimer != nullptr) {
+                device.BlockTimer->start();
+            }
+        }
+    } rearm{*this};
+    Delivering = true;
+
+    bool ready = false;
+    {
+        std::lock_guard lock(HandOver);
+        ready = BlockReady;
+        if (ready) {
+            std::swap(ReadySlot, DeliverSlot);
+            BlockReady = false;
+        }
+    }
+    std::int32_t count = 0;
+    ChannelPair channels = nullptr;
+    if (ready && OnBlock && GetBlock(count, channels)) {
+        OnBlock(this, count, channels);
+    }
+}
+
+bool nsAudioDevice::GetBlock(std::int32_t& count, ChannelPair& channels) {
+    const StereoSampleBlock& block = (*Slots)[static_cast<std::size_t>(DeliverSlot)];
+    Pair[0] = block.Left.data();
+    Pair[1] = block.Right.data();
+    count = block.Count;
+    channels = Pair;
+    return true;
+}
+
+bool nsAudioDevice::Init() {
+    Recording = false;
+    OnBlock = nullptr;
+    FreeBlockTimer();
+    BlockTimer = std::make_unique<QTimer>();
+    BlockTimer->setInterval(BlockPeriodMs / 4);
+    QObject::connect(BlockTimer.get(), &QTimer::timeout, [this] { BlockTimerTimer(); });
+    Flags = 0;
+    return true;
+}
+
+bool nsAudioDevice::Start() {
+    if (BlockTimer == nullptr) {
+        ErrorText = "The capture device was started before it was initialised";
+        return false;
+    }
+    // A second Start replaces the running capture instead of leaking it.
+    Stream.reset();
+    std::unique_ptr<CaptureStream> stream = StreamFactory();
+    std::string error;
+    if (stream == nullptr ||
+        !stream->Open(
+            BufferBytes,
+            [this](const std::uint8_t* bytes, std::int32_t count) { OnBufferDone(bytes, count); },
+            error)) {
+        ErrorText = error;
+        return false;
+    }
+    Stream = std::move(stream);
+    BlockTimer->start();
+    Flags |= kRunning;
+    LastArrivalTick = Tick_();
+    return true;
+}
+
+void nsAudioDevice::OnBufferDone(const std::uint8_t* bytes, std::int32_t count) {
+    const std::uint8_t flags = Flags;
+    if ((flags & kClosing) != 0) {
+        Flags = 0;
+        return;
+    }
+    if ((flags & kRunning) == 0) {
+        return;
+    }
+    LastArrivalTick = Tick_();
+    try {
+        {
+            std::lock_guard lock(HandOver);
+            LatestRaw.assign(bytes, bytes + (count > 0 ? count : 0));
+            if (Recording) {
+                RecordedChunks.push_back(LatestRaw);
+            }
+        }
+        SplitInterleaved16(bytes, count, (*Slots)[static_cast<std::size_t>(WriteSlot)]);
+        std::lock_guard lock(HandOver);
+        std::swap(WriteSlot, ReadySlot);
+        BlockReady = true;
+    } catch (...) {
+        // Nothing may escape into the sound server's thread; the device goes quiet
+        // and the capture watch restarts it.
+        Flags &= static_cast<std::uint8_t>(~kRunning);
+    }
+}
+
+bool nsAudioDevice::Close() {
+    try {
+        Flags &= static_cast<std::uint8_t>(~kRunning);
+        FreeBlockTimer();
+        if (Stream != nullptr) {
+            WaitForHandlerAcknowledgement();
+            Stream->Stop();
+            Stream.reset();
+        }
+        Flags = 0;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void nsAudioDevice::WaitForHandlerAcknowledgement() {
+    Flags |= kClosing;
+    for (int round = 0; round < kCloseWaitRounds; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kCloseWaitMs));
+        QCoreApplication::processEvents();
+        if ((Flags & kClosing) == 0) {
+            return;
+        }
+    }
+}
+
+void nsAudioDevice::FreeBlockTimer() {
+    if (BlockTimer == nullptr) {
+        return;
+    }
+    BlockTimer->stop();
+    BlockTimer->disconnect();
+    // Closed from inside a delivery: the timer is still emitting, free it later.
+    if (Delivering) {
+        BlockTimer.release()->deleteLater();
+    } else {
+        BlockTimer.reset();
+    }
+}
+
+bool nsAudioDevice::StartRecording() {
+    {
+        std::lock_guard lock(HandOver);
+        RecordedChunks.clear();
+    }
+    Recording = true;
+    return true;
+}
+
+bool nsAudioDevice::StopRecording() {
+    Recording = false;
+    return true;
+}
+
+bool nsAudioDevice::ClearRecording() {
+    std::lock_guard lock(HandOver);
+    RecordedChunks.clear();
+    return true;
+}
+
+std::string nsAudioDevice::GetErrorText() const {
+    return ErrorText;
+}
+
+bool nsAudioDevice::SetOnBlock(TSampleBlockEvent onBlock) {
+    OnBlock = std::move(onBlock);
+    return true;
+}
+
+bool nsAudioDevice::IsAlive() {
+    return WithinMs(Tick_(), LastArrivalTick, 4 * BlockPeriodMs);
+}
+
+std::int32_t nsAudioDevice::IsLoopback() {
+    return 0;
+}
+
+std::vector<std::uint8_t> nsAudioDevice::GetLatestRaw() const {
+    std::lock_guard lock(HandOver);
+    return LatestRaw;
+}
+
+std::vector<std::vector<std::uint8_t>> nsAudioDevice::GetRecordedChunks() const {
+    std::lock_guard lock(HandOver);
+    return RecordedChunks;
+}
+
+} // namespace levora

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "audio/CaptureStream.h"
+#include "audio/StereoSampleBlock.h"
+#include "common/Tick.h"
+
+#include <QTimer>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace levora {
+
+class nsAudioDevice;
+
+// The per-block notification: sender, frame count and {Left, Right}, valid only
+// during the call.
+using TSampleBlockEvent =
+    std::function<void(nsAudioDevice* sender, std::int32_t count, ChannelPair channels)>;
+
+// The capture device: its virtual operations are what every capture source offers,
+// and it is itself the "stereo mixer" source, recording the default source in
+// 125 ms buffers. Buffers complete on the capture stream's thread; the newest block
+// waits in a mailbox until the 31 ms BlockTimer hands it over on the main thread.
+class nsAudioDevice {
+public:
+    // The PulseAudio default source and the system tick.
+    nsAudioDevice();
+    nsAudioDevice(CaptureStreamFactory streamFactory, TickSource tick);
+    virtual ~nsAudioDevice();
+    nsAudioDevice(const nsAudioDevice&) = delete;
+    nsAudioDevice& operator=(const nsAudioDevice&) = delete;
+
+    virtual void BlockTimerTimer();
+    virtual bool GetBlock(std::int32_t& count, ChannelPair& channels);
+    virtual bool Init();
+    virtual bool Close();
+    virtual bool StartRecording();
+    virtual bool StopRecording();
+    virtual std::string GetErrorText() const;
+    virtual bool Start();
+    virtual bool ClearRecording();
+    virtual bool SetOnBlock(TSampleBlockEvent onBlock);
+    virtual bool IsAlive();
+    virtual std::int32_t IsLoopback();
+
+    // Copies taken under the hand-over lock, for the recording writer.
+    std::vector<std::uint8_t> GetLatestRaw() const;
+    std::vector<std::vector<std::uint8_t>> GetRecordedChunks() const;
+
+protected:
+    static constexpr std::int32_t BlockPeriodMs = 125;
+    // 125 ms of 44100 Hz 16-bit stereo; not rounded to whole frames.
+    static constexpr std::int32_t BufferBytes = BlockPeriodMs * 176400 / 1000;
+    static constexpr int kCloseWaitRounds = 16;
+    static constexpr int kCloseWaitMs = 10;
+
+    // The completion handler; runs on the capture stream's thread.
+    void OnBufferDone(const std::uint8_t* bytes, std::int32_t count);
+
+    std::string ErrorText;
+    TSampleBlockEvent OnBlock;
+    std::unique_ptr<QTimer> BlockTimer;
+    TickSource Tick_;
+    std::atomic<Tick> LastArrivalTick{0};
+    std::atomic<bool> Recording{false};
+
+private:
+    // Running and Closing live in one byte so the handler clears both in one store.
+    static constexpr std::uint8_t kRunning = 1;
+    static constexpr std::uint8_t kClosing = 2;
+
+    void WaitForHandlerAcknowledgement();
+    void FreeBlockTimer();
+
+    CaptureStreamFactory StreamFactory;
+    std::unique_ptr<CaptureStream> Stream;
+    std::atomic<std::uint8_t> Flags{0};
+    bool Delivering = false;
+
+    // Three block slots: the handler fills `WriteSlot` alone, then swaps it with
+    // `ReadySlot` under the lock; delivery swaps `ReadySlot` with `DeliverSlot`.
+    // Newest wins and no block is read while it is written.
+    mutable std::mutex HandOver;
+    std::unique_ptr<std::array<StereoSampleBlock, 3>> Slots;
+    int WriteSlot = 0;
+    int ReadySlot = 1;
+    int DeliverSlot = 2;
+    bool BlockReady = false;
+    const std::int32_t* Pair[2] = {nullptr, nullptr};
+    std::vector<std::uint8_t> LatestRaw;
+    std::vector<std::vector<std::uint8_t>> RecordedChunks;
+};
+
+} // namespace levora

@@ -1,0 +1,99 @@
+#include "audio/pulse/PulseCaptureStream.h"
+
+#include <pulse/rtclock.h>
+#include <pulse/timeval.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace levora {
+
+namespace {
+constexpr std::uint32_t kFrameBytes = 4;
+constexpr std::uint32_t kBytesPerSecond = 44100 * kFrameBytes;
+} // namespace
+
+bool PulseCaptureStream::Open(std::int32_t bufferBytes, BufferHandler onBuffer,
+                              std::string& error) {
+    Stop();
+    const auto requested = static_cast<std::uint32_t>(std::max(bufferBytes, 0));
+    const std::uint32_t wholeFrames = requested - requested % kFrameBytes;
+    if (wholeFrames == 0) {
+        error = "PulseAudio: capture buffer too small";
+        return false;
+    }
+    auto connection = PulseConnection::Connect("Levora", error);
+    if (connection == nullptr) {
+        return false;
+    }
+    onBuffer_ = std::move(onBuffer);
+    bufferBytes_ = wholeFrames;
+    pending_.assign(2 * static_cast<std::size_t>(wholeFrames), 0);
+    filled_ = 0;
+    lastCompletion_ = 0;
+
+    PulseRecordStream::Options options;
+    options.name = "Levora stereo mixer";
+    options.spec = {PA_SAMPLE_S16LE, kBytesPerSecond / kFrameBytes, 2};
+    options.buffer.maxlength = static_cast<std::uint32_t>(-1);
+    options.buffer.fragsize = requested;
+    options.buffer.tlength = static_cast<std::uint32_t>(-1);
+    options.buffer.prebuf = static_cast<std::uint32_t>(-1);
+    options.buffer.minreq = static_cast<std::uint32_t>(-1);
+    options.flags = PA_STREAM_ADJUST_LATENCY;
+    stream_ = PulseRecordStream::Open(
+        std::move(connection), options,
+        [this](const void* data, std::size_t bytes) { Gather(data, bytes); },
+        [this] { CompleteOneBuffer(); }, error);
+    return stream_ != nullptr;
+}
+
+void PulseCaptureStream::Stop() {
+    stream_.reset();
+}
+
+void PulseCaptureStream::Gather(const void* data, std::size_t bytes) {
+    const auto* source = static_cast<const std::uint8_t*>(data);
+    if (bytes >= pending_.size()) {
+        if (source != nullptr) {
+            source += bytes - pending_.size();
+        }
+        bytes = pending_.size();
+        filled_ = 0;
+    } else if (filled_ + bytes > pending_.size()) {
+        const std::size_t drop = filled_ + bytes - pending_.size();
+        std::memmove(pending_.data(), pending_.data() + drop, filled_ - drop);
+        filled_ -= drop;
+    }
+    // A hole in the stream is heard as silence, so blocks keep their pace.
+    if (source != nullptr) {
+        std::memcpy(pending_.data() + filled_, source, bytes);
+    } else {
+        std::memset(pending_.data() + filled_, 0, bytes);
+    }
+    filled_ += bytes;
+}
+
+void PulseCaptureStream::CompleteOneBuffer() {
+    if (filled_ < bufferBytes_) {
+        return;
+    }
+    // Wake-ups come in bursts now and then; a buffer that follows the last one
+    // within three quarters of a buffer's time waits for the next wake-up, unless
+    // there is no room left.
+    const pa_usec_t now = pa_rtclock_now();
+    const pa_usec_t minSpacing = bufferBytes_ * PA_USEC_PER_SEC * 3 / (4 * kBytesPerSecond);
+    if (filled_ < pending_.size() && now - lastCompletion_ < minSpacing) {
+        return;
+    }
+    lastCompletion_ = now;
+    onBuffer_(pending_.data(), static_cast<std::int32_t>(bufferBytes_));
+    filled_ -= bufferBytes_;
+    std::memmove(pending_.data(), pending_.data() + bufferBytes_, filled_);
+}
+
+CaptureStreamFactory PulseCaptureStreamFactory() {
+    return [] { return std::make_unique<PulseCaptureStream>(); };
+}
+
+} // namespace levora

@@ -1,0 +1,140 @@
+#include "pulse/PulseConnection.h"
+
+#include <pulse/error.h>
+#include <pulse/rtclock.h>
+#include <pulse/timeval.h>
+
+namespace levora {
+
+namespace {
+
+void OnContextState(pa_context* /*context*/, void* userdata) {
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(userdata), 0);
+}
+
+struct Deadline {
+    pa_threaded_mainloop* mainloop;
+    bool expired;
+};
+
+void OnDeadline(pa_mainloop_api* /*api*/, pa_time_event* /*event*/, const struct timeval* /*tv*/,
+                void* userdata) {
+    auto* deadline = static_cast<Deadline*>(userdata);
+    deadline->expired = true;
+    pa_threaded_mainloop_signal(deadline->mainloop, 0);
+}
+
+bool IsFinal(pa_context_state_t state) {
+    return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+}
+
+} // namespace
+
+std::shared_ptr<PulseConnection> PulseConnection::Connect(const std::string& clientName,
+                                                          std::string& error, int timeoutMs) {
+    std::shared_ptr<PulseConnection> connection(new PulseConnection());
+    connection->mainloop_ = pa_threaded_mainloop_new();
+    if (connection->mainloop_ == nullptr) {
+        error = "PulseAudio: cannot create the main loop";
+        return nullptr;
+    }
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(connection->mainloop_);
+    connection->context_ = pa_context_new(api, clientName.c_str());
+    if (connection->context_ == nullptr) {
+        error = "PulseAudio: cannot create a context";
+        return nullptr;
+    }
+    pa_context_set_state_callback(connection->context_, OnContextState, connection->mainloop_);
+    // No autospawn: a missing server is reported, never started behind the user's back.
+    if (pa_context_connect(connection->context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        error = "PulseAudio: cannot connect to the sound server: " + connection->LastErrorText();
+        return nullptr;
+    }
+    if (pa_threaded_mainloop_start(connection->mainloop_) < 0) {
+        error = "PulseAudio: cannot start the main loop";
+        return nullptr;
+    }
+    PulseLock lock(connection->mainloop_);
+    pa_context* context = connection->context_;
+    connection->WaitUntil([context] { return IsFinal(pa_context_get_state(context)); }, timeoutMs);
+    const pa_context_state_t state = pa_context_get_state(context);
+    if (state == PA_CONTEXT_READY) {
+        return connection;
+    }
+    error = PA_CONTEXT_IS_GOOD(state)
+                ? "PulseAudio: the sound server did not answer in time"
+                : "PulseAudio: cannot connect to the sound server: " + connection->LastErrorText();
+    return nullptr;
+}
+
+PulseConnection::~PulseConnection() {
+    if (mainloop_ == nullptr) {
+        return;
+    }
+    if (context_ != nullptr) {
+        {
+            PulseLock lock(mainloop_);
+            pa_context_set_state_callback(context_, nullptr, nullptr);
+            pa_context_disconnect(context_);
+            pa_context_unref(context_);
+        }
+    }
+    pa_threaded_mainloop_stop(mainloop_);
+    pa_threaded_mainloop_free(mainloop_);
+}
+
+bool PulseConnection::IsReady() const {
+    return context_ != nullptr && pa_context_get_state(context_) == PA_CONTEXT_READY;
+}
+
+void PulseConnection::Signal() const {
+    pa_threaded_mainloop_signal(mainloop_, 0);
+}
+
+bool PulseConnection::WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+    if (done()) {
+        return true;
+    }
+    // pa_threaded_mainloop_wait has no timeout of its own: a timer on the loop
+    // wakes the wait at the deadline.
+    Deadline deadline{mainloop_, false};
+    pa_time_event* timer = pa_context_rttime_new(
+        context_, pa_rtclock_now() + static_cast<pa_usec_t>(timeoutMs) * PA_USEC_PER_MSEC,
+        OnDeadline, &deadline);
+    if (timer == nullptr) {
+        return false;
+    }
+    while (!done() && !deadline.expired && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_))) {
+        pa_threaded_mainloop_wait(mainloop_);
+    }
+    pa_threaded_mainloop_get_api(mainloop_)->time_free(timer);
+    return done();
+}
+
+bool PulseConnection::Await(const PulseOperation& operation, int timeoutMs) {
+    if (!operation) {
+        return false;
+    }
+    pa_operation* op = operation.Get();
+    // The operation cannot finish before this: the caller holds the lock.
+    pa_operation_set_state_callback(
+        op,
+        [](pa_operation* /*operation*/, void* userdata) {
+            pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(userdata), 0);
+        },
+        mainloop_);
+    WaitUntil([op] { return pa_operation_get_state(op) != PA_OPERATION_RUNNING; }, timeoutMs);
+    pa_operation_set_state_callback(op, nullptr, nullptr);
+    // A late answer must not reach the caller's result, which is about to go away.
+    if (pa_operation_get_state(op) == PA_OPERATION_RUNNING) {
+        pa_operation_cancel(op);
+        return false;
+    }
+    return pa_operation_get_state(op) == PA_OPERATION_DONE;
+}
+
+std::string PulseConnection::LastErrorText() const {
+    return pa_strerror(pa_context_errno(context_));
+}
+
+} // namespace levora

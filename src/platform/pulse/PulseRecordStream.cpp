@@ -1,0 +1,87 @@
+#include "pulse/PulseRecordStream.h"
+
+#include <utility>
+
+namespace levora {
+
+std::unique_ptr<PulseRecordStream>
+PulseRecordStream::Open(std::shared_ptr<PulseConnection> connection, const Options& options,
+                        DataHandler onData, std::function<void()> onReadDone, std::string& error) {
+    if (connection == nullptr) {
+        error = "PulseAudio: no connection";
+        return nullptr;
+    }
+    std::unique_ptr<PulseRecordStream> self(
+        new PulseRecordStream(std::move(connection), std::move(onData), std::move(onReadDone)));
+    PulseConnection& pulse = *self->connection_;
+    PulseLock lock(pulse.Mainloop());
+    if (!pulse.IsReady()) {
+        error = "PulseAudio: the sound server connection is lost";
+        return nullptr;
+    }
+    self->stream_ = pa_stream_new(pulse.Context(), options.name.c_str(), &options.spec, nullptr);
+    if (self->stream_ == nullptr) {
+        error = "PulseAudio: cannot create a record stream: " + pulse.LastErrorText();
+        return nullptr;
+    }
+    pa_stream_set_state_callback(self->stream_, OnState, self.get());
+    pa_stream_set_read_callback(self->stream_, OnRead, self.get());
+    const char* device = options.device.empty() ? nullptr : options.device.c_str();
+    if (pa_stream_connect_record(self->stream_, device, &options.buffer, options.flags) < 0) {
+        error = "PulseAudio: cannot start recording: " + pulse.LastErrorText();
+        return nullptr;
+    }
+    pa_stream* stream = self->stream_;
+    pulse.WaitUntil(
+        [stream] {
+            const pa_stream_state_t state = pa_stream_get_state(stream);
+            return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+        },
+        kPulseConnectTimeoutMs);
+    if (pa_stream_get_state(stream) != PA_STREAM_READY) {
+        error = "PulseAudio: the record stream did not start: " + pulse.LastErrorText();
+        return nullptr;
+    }
+    return self;
+}
+
+PulseRecordStream::~PulseRecordStream() {
+    if (stream_ == nullptr) {
+        return;
+    }
+    PulseLock lock(connection_->Mainloop());
+    pa_stream_set_state_callback(stream_, nullptr, nullptr);
+    pa_stream_set_read_callback(stream_, nullptr, nullptr);
+    if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) {
+        pa_stream_disconnect(stream_);
+    }
+    pa_stream_unref(stream_);
+}
+
+bool PulseRecordStream::IsReady() const {
+    return stream_ != nullptr && pa_stream_get_state(stream_) == PA_STREAM_READY;
+}
+
+void PulseRecordStream::OnState(pa_stream* /*stream*/, void* userdata) {
+    static_cast<PulseRecordStream*>(userdata)->connection_->Signal();
+}
+
+void PulseRecordStream::OnRead(pa_stream* stream, std::size_t /*bytes*/, void* userdata) {
+    auto* self = static_cast<PulseRecordStream*>(userdata);
+    while (pa_stream_readable_size(stream) > 0) {
+        const void* data = nullptr;
+        std::size_t length = 0;
+        if (pa_stream_peek(stream, &data, &length) < 0 || length == 0) {
+            return;
+        }
+        self->onData_(data, length);
+        if (pa_stream_drop(stream) < 0) {
+            break;
+        }
+    }
+    if (self->onReadDone_) {
+        self->onReadDone_();
+    }
+}
+
+} // namespace levora

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "pulse/PulseConnection.h"
+
+#include <pulse/stream.h>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace levora {
+
+// A connected record stream. The handlers run on the PulseAudio thread with the
+// main loop locked: onData for every piece of data (`data` null for a hole of
+// `bytes` bytes), then onReadDone (may be empty) once all that was readable at this
+// wake-up has been handed over.
+class PulseRecordStream {
+public:
+    using DataHandler = std::function<void(const void* data, std::size_t bytes)>;
+
+    struct Options {
+        std::string name; // shown by the server, e.g. in pactl list
+        pa_sample_spec spec{};
+        pa_buffer_attr buffer{};
+        std::string device; // source name; empty for the server's default
+        pa_stream_flags_t flags = PA_STREAM_NOFLAGS;
+    };
+
+    // Connects within the bounded wait; null with a readable `error` on failure.
+    static std::unique_ptr<PulseRecordStream> Open(std::shared_ptr<PulseConnection> connection,
+                                                   const Options& options, DataHandler onData,
+                                                   std::function<void()> onReadDone,
+                                                   std::string& error);
+    // Disconnects; once it returns the handler is never called again.
+    ~PulseRecordStream();
+    PulseRecordStream(const PulseRecordStream&) = delete;
+    PulseRecordStream& operator=(const PulseRecordStream&) = delete;
+
+    const std::shared_ptr<PulseConnection>& Connection() const { return connection_; }
+    // Requires the lock.
+    bool IsReady() const;
+
+private:
+    PulseRecordStream(std::shared_ptr<PulseConnection> connection, DataHandler onData,
+                      std::function<void()> onReadDone)
+        : connection_(std::move(connection)), onData_(std::move(onData)),
+          onReadDone_(std::move(onReadDone)) {}
+    static void OnState(pa_stream* stream, void* userdata);
+    static void OnRead(pa_stream* stream, std::size_t bytes, void* userdata);
+
+    std::shared_ptr<PulseConnection> connection_;
+    DataHandler onData_;
+    std::function<void()> onReadDone_;
+    pa_stream* stream_ = nullptr;
+};
+
+} // namespace levora
