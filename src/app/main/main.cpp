@@ -10,6 +10,8 @@
 #include "instance/SingleInstanceLock.h"
 #include "main/MainFrm.h"
 #include "main/SessionEnd.h"
+#include "volume/MasterVolume.h"
+#include "volume/pulse/PulseEndpointVolume.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -29,7 +31,8 @@ int main(int argc, char** argv) {
         // The main window ends the run itself once its close goes through.
         QApplication::setQuitOnLastWindowClosed(false);
 
-        TMainForm MainForm({.MakeStereoMixerDevice = MakePulseStereoMixerDevice});
+        SetEndpointVolumeFactory(PulseEndpointVolumeFactory());
+        TMainForm MainForm({.MakeStereoMixerDevice = [] { return std::make_unique<nsAudioDevice>(); }});
         TForceVolCtrlForm ForceVolCtrlForm;
         TAboutBox AboutBox;
         TLoudnessSettingForm LoudnessSettingForm;
