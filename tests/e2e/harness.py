@@ -30,6 +30,7 @@ class PrivateDesktop:
     def __init__(self, with_sink=True):
         self.with_sink = with_sink
         self.procs = []
+        self.logs = []
 
     # -- lifecycle ---------------------------------------------------------
     def __enter__(self):
@@ -66,6 +67,8 @@ class PrivateDesktop:
                     proc.kill()
                     proc.wait()
         self.procs.clear()
+        for log in self.logs:
+            log.close()
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def spawn(self, args, **kwargs):
@@ -134,6 +137,7 @@ class PrivateDesktop:
 
     def start_levora(self):
         log = open(os.path.join(self.dir, "levora-%d.log" % len(self.procs)), "w")
+        self.logs.append(log)
         return self.spawn([LEVORA_BIN], stdout=log, stderr=subprocess.STDOUT)
 
     def stop(self, proc, sig=signal.SIGTERM, timeout=10):

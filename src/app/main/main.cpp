@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <exception>
 
 using namespace levora;
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
         TChangeShortcutSettingForm ChangeShortcutSettingForm;
         SessionEnd sessionEnd([&MainForm] { MainForm.EndSession(); }, &app);
 
-        MainForm.show();
+        // Shown from inside the event loop, so a close during start-up ends the loop.
+        QTimer::singleShot(0, &MainForm, [&MainForm] { MainForm.show(); });
         QApplication::exec();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromUtf8(e.what()));
