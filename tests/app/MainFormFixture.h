@@ -1,0 +1,68 @@
+#pragma once
+
+#include "FakeCaptureStream.h"
+#include "FakeEndpointVolume.h"
+#include "audio/nsAudioDevice.h"
+#include "main/MainFrm.h"
+#include "volume/MasterVolume.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace levora::testing {
+
+inline void EnsureWidgetsApplication() {
+    static int argc = 1;
+    static char name[] = "levora-app-tests";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr) {
+        static QApplication application(argc, argv);
+    }
+}
+
+// A main window on fake platform services: a capture line the test completes
+// buffers on, and a playback device whose volume and mute it can read and change.
+class MainFormFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureWidgetsApplication();
+        defaultDevice = std::make_shared<std::shared_ptr<FakePlaybackDevice>>(device);
+        SetEndpointVolumeFactory(FakeEndpointVolumeFactory(defaultDevice));
+    }
+    void TearDown() override {
+        form.reset();
+        ReleaseMasterVolume();
+    }
+
+    TMainForm& StartForm() {
+        form = std::make_unique<TMainForm>(TMainForm::Services{
+            .MakeStereoMixerDevice = [line = capture] {
+                return std::make_unique<nsAudioDevice>(line->Factory(), SystemTick);
+            }});
+        form->show();
+        QCoreApplication::processEvents();
+        return *form;
+    }
+
+    // One 125 ms buffer of a constant sample on both channels, delivered by the device's timer.
+    void DeliverBlock(int16_t sample = 1000) {
+        std::vector<std::uint8_t> bytes;
+        for (int i = 0; i < 5512 * 2; ++i) {
+            bytes.push_back(static_cast<std::uint8_t>(sample & 0xFF));
+            bytes.push_back(static_cast<std::uint8_t>((sample >> 8) & 0xFF));
+        }
+        ASSERT_TRUE(capture->Complete(bytes));
+        QTest::qWait(60);
+    }
+
+    std::shared_ptr<FakeCaptureLine> capture = std::make_shared<FakeCaptureLine>();
+    std::shared_ptr<FakePlaybackDevice> device = std::make_shared<FakePlaybackDevice>();
+    std::shared_ptr<std::shared_ptr<FakePlaybackDevice>> defaultDevice;
+    std::unique_ptr<TMainForm> form;
+};
+
+} // namespace levora::testing
