@@ -4,10 +4,9 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
-#include <utility>
 
-// The hot loops are compiled for AVX-512 and AVX2 as well and the widest one the
-// processor supports is chosen when the program loads; elsewhere they stay portable.
+// The hot loops are compiled for AVX-512 and AVX2 as well, and the widest the processor
+// supports is chosen when the program loads; elsewhere they stay portable.
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__) && !defined(__clang__)
 #define LEVORA_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 #define LEVORA_INLINE_INTO_CLONES __attribute__((always_inline)) inline
@@ -20,111 +19,71 @@ namespace levora {
 
 namespace {
 
-struct Twiddles {
-    double r1, i1, r2, i2, r3, i3; // w, w^2 and w^3
-};
-
-// Radix-4 butterflies over `count` contiguous positions: inputs a, b, c, d, outputs
-// 0..3 multiplied by 1, w, w^2, w^3. Every stream is its own restrict parameter so the
-// compiler knows they never overlap and vectorises the loop without run-time checks.
-LEVORA_INLINE_INTO_CLONES void
-Butterflies4(std::size_t count, const double* __restrict ar, const double* __restrict ai,
-             const double* __restrict br, const double* __restrict bi, const double* __restrict cr,
-             const double* __restrict ci, const double* __restrict dr, const double* __restrict di,
-             double* __restrict o0r, double* __restrict o0i, double* __restrict o1r,
-             double* __restrict o1i, double* __restrict o2r, double* __restrict o2i,
-             double* __restrict o3r, double* __restrict o3i, Twiddles w) {
-    for (std::size_t q = 0; q < count; ++q) {
-        const double apcR = ar[q] + cr[q], apcI = ai[q] + ci[q];
-        const double amcR = ar[q] - cr[q], amcI = ai[q] - ci[q];
-        const double bpdR = br[q] + dr[q], bpdI = bi[q] + di[q];
-        const double bmdR = br[q] - dr[q], bmdI = bi[q] - di[q];
-        o0r[q] = apcR + bpdR;
-        o0i[q] = apcI + bpdI;
-        const double t1R = amcR + bmdI, t1I = amcI - bmdR; // a - c - i(b - d)
-        o1r[q] = t1R * w.r1 - t1I * w.i1;
-        o1i[q] = t1R * w.i1 + t1I * w.r1;
-        const double t2R = apcR - bpdR, t2I = apcI - bpdI;
-        o2r[q] = t2R * w.r2 - t2I * w.i2;
-        o2i[q] = t2R * w.i2 + t2I * w.r2;
-        const double t3R = amcR - bmdI, t3I = amcI + bmdR; // a - c + i(b - d)
-        o3r[q] = t3R * w.r3 - t3I * w.i3;
-        o3i[q] = t3R * w.i3 + t3I * w.r3;
-    }
-}
-
-// One radix-4 Stockham step, forward: splits each sub-transform of length 4m (laid out
-// with stride s) into four of length m, with q (0..s-1) as the contiguous inner index.
-// wr/wi hold w^p, w^2p, w^3p for p < m (nullptr when m is 1: every twiddle is 1).
-LEVORA_VECTOR_CLONES void Radix4Stage(std::size_t m, std::size_t s, const double* xr,
-                                      const double* xi, double* yr, double* yi, const double* wr,
-                                      const double* wi) {
-    const std::size_t sm = s * m;
-    for (std::size_t p = 0; p < m; ++p) {
-        const Twiddles w = wr == nullptr ? Twiddles{1.0, 0.0, 1.0, 0.0, 1.0, 0.0}
-                                         : Twiddles{wr[p],     wi[p],         wr[m + p],
-                                                    wi[m + p], wr[2 * m + p], wi[2 * m + p]};
-        const std::size_t in = s * p;
-        const std::size_t out = 4 * s * p;
-        Butterflies4(s, xr + in, xi + in, xr + in + sm, xi + in + sm, xr + in + 2 * sm,
-                     xi + in + 2 * sm, xr + in + 3 * sm, xi + in + 3 * sm, yr + out, yi + out,
-                     yr + out + s, yi + out + s, yr + out + 2 * s, yi + out + 2 * s,
-                     yr + out + 3 * s, yi + out + 3 * s, w);
-    }
-}
-
-// The same step for stride 1 (the first stage), with p as the contiguous inner loop.
-LEVORA_VECTOR_CLONES void Radix4FirstStage(std::size_t m, const double* __restrict xr,
-                                           const double* __restrict xi, double* __restrict yr,
-                                           double* __restrict yi, const double* __restrict wr,
-                                           const double* __restrict wi) {
-    for (std::size_t p = 0; p < m; ++p) {
-        const double apcR = xr[p] + xr[p + 2 * m], apcI = xi[p] + xi[p + 2 * m];
-        const double amcR = xr[p] - xr[p + 2 * m], amcI = xi[p] - xi[p + 2 * m];
-        const double bpdR = xr[p + m] + xr[p + 3 * m], bpdI = xi[p + m] + xi[p + 3 * m];
-        const double bmdR = xr[p + m] - xr[p + 3 * m], bmdI = xi[p + m] - xi[p + 3 * m];
-        yr[4 * p] = apcR + bpdR;
-        yi[4 * p] = apcI + bpdI;
-        const double t1R = amcR + bmdI, t1I = amcI - bmdR;
-        yr[4 * p + 1] = t1R * wr[p] - t1I * wi[p];
-        yi[4 * p + 1] = t1R * wi[p] + t1I * wr[p];
-        const double t2R = apcR - bpdR, t2I = apcI - bpdI;
-        yr[4 * p + 2] = t2R * wr[m + p] - t2I * wi[m + p];
-        yi[4 * p + 2] = t2R * wi[m + p] + t2I * wr[m + p];
-        const double t3R = amcR - bmdI, t3I = amcI + bmdR;
-        yr[4 * p + 3] = t3R * wr[2 * m + p] - t3I * wi[2 * m + p];
-        yi[4 * p + 3] = t3R * wi[2 * m + p] + t3I * wr[2 * m + p];
-    }
-}
-
-// The last step when the size is an odd power of two: sub-transforms of length 2.
-LEVORA_VECTOR_CLONES void Radix2LastStage(std::size_t s, const double* __restrict xr,
-                                          const double* __restrict xi, double* __restrict yr,
-                                          double* __restrict yi) {
-    for (std::size_t q = 0; q < s; ++q) {
-        yr[q] = xr[q] + xr[q + s];
-        yi[q] = xi[q] + xi[q + s];
-        yr[q + s] = xr[q] - xr[q + s];
-        yi[q + s] = xi[q] - xi[q + s];
-    }
-}
-
-// z[k] = x[2k] + i x[2k+1]: the real samples as half as many complex values.
-LEVORA_VECTOR_CLONES void Deinterleave(std::size_t half, const double* __restrict x,
-                                       double* __restrict zr, double* __restrict zi) {
+// z[k] = x[2 r(k)] + i x[2 r(k) + 1]: the real samples as half as many complex values,
+// already in the bit-reversed order the butterflies expect.
+LEVORA_VECTOR_CLONES void PackBitReversed(std::size_t half, const double* __restrict x,
+                                          const std::uint32_t* __restrict reverse,
+                                          double* __restrict zr, double* __restrict zi) {
     for (std::size_t k = 0; k < half; ++k) {
-        zr[k] = x[2 * k];
-        zi[k] = x[2 * k + 1];
+        zr[k] = x[2 * reverse[k]];
+        zi[k] = x[2 * reverse[k] + 1];
+    }
+}
+
+// The first two butterfly stages together: 4-point transforms of consecutive values.
+LEVORA_VECTOR_CLONES void FirstStages(std::size_t half, double* __restrict zr,
+                                      double* __restrict zi) {
+    for (std::size_t g = 0; g < half; g += 4) {
+        const double s01r = zr[g] + zr[g + 1], s01i = zi[g] + zi[g + 1];
+        const double d01r = zr[g] - zr[g + 1], d01i = zi[g] - zi[g + 1];
+        const double s23r = zr[g + 2] + zr[g + 3], s23i = zi[g + 2] + zi[g + 3];
+        const double d23r = zr[g + 2] - zr[g + 3], d23i = zi[g + 2] - zi[g + 3];
+        zr[g] = s01r + s23r;
+        zi[g] = s01i + s23i;
+        zr[g + 2] = s01r - s23r;
+        zi[g + 2] = s01i - s23i;
+        // d23 times -i
+        zr[g + 1] = d01r + d23i;
+        zi[g + 1] = d01i - d23r;
+        zr[g + 3] = d01r - d23i;
+        zi[g + 3] = d01i + d23r;
+    }
+}
+
+// Radix-2 butterflies over `count` positions: a' = a + w b, b' = a - w b. Each stream
+// is its own restrict parameter so the loop vectorises without run-time overlap checks.
+LEVORA_INLINE_INTO_CLONES void Butterflies(std::size_t count, double* __restrict ar,
+                                           double* __restrict ai, double* __restrict br,
+                                           double* __restrict bi, const double* __restrict wr,
+                                           const double* __restrict wi) {
+    for (std::size_t j = 0; j < count; ++j) {
+        const double tr = br[j] * wr[j] - bi[j] * wi[j];
+        const double ti = br[j] * wi[j] + bi[j] * wr[j];
+        br[j] = ar[j] - tr;
+        bi[j] = ai[j] - ti;
+        ar[j] += tr;
+        ai[j] += ti;
+    }
+}
+
+// The remaining stages, half sizes h = 4, 8, ..., half/2.
+LEVORA_VECTOR_CLONES void LaterStages(std::size_t half, double* zr, double* zi,
+                                      const double* twiddleRe, const double* twiddleIm) {
+    for (std::size_t h = 4; h < half; h *= 2) {
+        for (std::size_t g = 0; g < half; g += 2 * h) {
+            Butterflies(h, zr + g, zi + g, zr + g + h, zi + g + h, twiddleRe + h - 1,
+                        twiddleIm + h - 1);
+        }
     }
 }
 
 // Separates the transforms of the even and odd samples from the packed result Z and
 // combines them, X[k] = (E[k] + e^(-2*pi*i*k/N) * O[k]) / N, with E[k] = (Z[k] +
 // conj(Z[half-k])) / 2 and O[k] = (Z[k] - conj(Z[half-k])) / 2i; the upper half mirrors.
-LEVORA_VECTOR_CLONES void UnpackHalves(std::size_t half, const double* __restrict zr,
-                                       const double* __restrict zi, const double* __restrict cosine,
-                                       const double* __restrict sine, double* __restrict re,
-                                       double* __restrict im) {
+LEVORA_VECTOR_CLONES void Unpack(std::size_t half, const double* __restrict zr,
+                                 const double* __restrict zi, const double* __restrict cosine,
+                                 const double* __restrict sine, double* __restrict re,
+                                 double* __restrict im) {
     const double scale = 0.25 / static_cast<double>(half);
     re[0] = 2.0 * scale * (zr[0] + zi[0]);
     im[0] = 0.0;
@@ -150,24 +109,23 @@ void FFT::Prepare(std::size_t size) {
     }
     Size = size;
     Half = size / 2;
-    Stages.clear();
-    TwiddleRe.clear();
-    TwiddleIm.clear();
-    for (std::size_t length = Half; length >= 2;) {
-        const std::size_t radix = length >= 4 ? 4 : 2;
-        const std::size_t m = length / radix;
-        Stages.push_back({radix, length, TwiddleRe.size()});
-        if (m > 1) { // the last stage needs no twiddles
-            for (std::size_t power = 1; power < radix; ++power) {
-                for (std::size_t p = 0; p < m; ++p) {
-                    const double angle = 2.0 * std::numbers::pi * static_cast<double>(power * p) /
-                                         static_cast<double>(length);
-                    TwiddleRe.push_back(std::cos(angle));
-                    TwiddleIm.push_back(-std::sin(angle));
-                }
-            }
+    const int bits = std::countr_zero(Half);
+    BitReverse.resize(Half);
+    for (std::size_t k = 0; k < Half; ++k) {
+        std::size_t reversed = 0;
+        for (int b = 0; b < bits; ++b) {
+            reversed |= ((k >> b) & 1U) << (bits - 1 - b);
         }
-        length = m;
+        BitReverse[k] = static_cast<std::uint32_t>(reversed);
+    }
+    TwiddleRe.assign(Half, 0.0);
+    TwiddleIm.assign(Half, 0.0);
+    for (std::size_t h = 1; h < Half; h *= 2) {
+        for (std::size_t j = 0; j < h; ++j) {
+            const double angle = std::numbers::pi * static_cast<double>(j) / static_cast<double>(h);
+            TwiddleRe[h - 1 + j] = std::cos(angle);
+            TwiddleIm[h - 1 + j] = -std::sin(angle);
+        }
     }
     UnpackCos.resize(Half);
     UnpackSin.resize(Half);
@@ -176,42 +134,8 @@ void FFT::Prepare(std::size_t size) {
         UnpackCos[k] = std::cos(angle);
         UnpackSin[k] = std::sin(angle);
     }
-    Work.assign(4 * (Half + kBufferPadding), 0.0);
-}
-
-double* FFT::Buffer(std::size_t index) {
-    return Work.data() + index * (Half + kBufferPadding);
-}
-
-std::size_t FFT::ComplexTransform() {
-    std::size_t from = 0;
-    std::size_t to = 2;
-    for (const Stage& stage : Stages) {
-        const std::size_t m = stage.length / stage.radix;
-        const std::size_t s = Half / stage.length;
-        const double* xr = Buffer(from);
-        const double* xi = Buffer(from + 1);
-        double* yr = Buffer(to);
-        double* yi = Buffer(to + 1);
-        if (stage.radix == 2) {
-            Radix2LastStage(s, xr, xi, yr, yi);
-        } else if (m == 1) {
-            Radix4Stage(m, s, xr, xi, yr, yi, nullptr, nullptr);
-        } else if (s == 1) {
-            Radix4FirstStage(m, xr, xi, yr, yi, TwiddleRe.data() + stage.twiddle,
-                             TwiddleIm.data() + stage.twiddle);
-        } else {
-            Radix4Stage(m, s, xr, xi, yr, yi, TwiddleRe.data() + stage.twiddle,
-                        TwiddleIm.data() + stage.twiddle);
-        }
-        std::swap(from, to);
-    }
-    return from;
-}
-
-void FFT::Unpack(std::size_t buffer, double* re, double* im) {
-    UnpackHalves(Half, Buffer(buffer), Buffer(buffer + 1), UnpackCos.data(), UnpackSin.data(), re,
-                 im);
+    WorkRe.assign(Half, 0.0);
+    WorkIm.assign(Half, 0.0);
 }
 
 void FFT::Transform(std::span<double> re, std::span<double> im) {
@@ -221,8 +145,16 @@ void FFT::Transform(std::span<double> re, std::span<double> im) {
     if (re.size() != Size || Size == 0) {
         Prepare(re.size());
     }
-    Deinterleave(Half, re.data(), Buffer(0), Buffer(1));
-    Unpack(ComplexTransform(), re.data(), im.data());
+    double* zr = WorkRe.data();
+    double* zi = WorkIm.data();
+    PackBitReversed(Half, re.data(), BitReverse.data(), zr, zi);
+    if (Half == 2) {
+        Butterflies(1, zr, zi, zr + 1, zi + 1, TwiddleRe.data(), TwiddleIm.data());
+    } else if (Half >= 4) {
+        FirstStages(Half, zr, zi);
+        LaterStages(Half, zr, zi, TwiddleRe.data(), TwiddleIm.data());
+    }
+    Unpack(Half, zr, zi, UnpackCos.data(), UnpackSin.data(), re.data(), im.data());
 }
 
 } // namespace levora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -9,9 +10,11 @@ namespace levora {
 // Forward Fourier transform of real input, scaled by 1/N:
 //   X[k] = (1/N) * sum over n of x[n] * e^(-2*pi*i*k*n/N),  k = 0..N-1.
 // N is a power of two of at least 2. The N real samples are packed into N/2 complex
-// values, transformed by a radix-4 Stockham FFT (no bit reversal needed) and unpacked.
-// Tables and work buffers are made for the first size used and rebuilt only when
-// the size changes, so repeated transforms of one size allocate nothing.
+// values (even samples real, odd samples imaginary) in bit-reversed order, transformed
+// in place by radix-2 butterflies and unpacked into the spectrum. The complex work
+// buffer (N/2 values) stays in the first-level cache for N = 4096, which is what makes
+// the transform fast. Tables and the buffer are made for the first size used and rebuilt
+// only when the size changes, so repeated transforms of one size allocate nothing.
 class FFT {
 public:
     // In place. On entry re holds the real samples and im is ignored; on return
@@ -21,29 +24,14 @@ public:
     void Transform(std::span<double> re, std::span<double> im);
 
 private:
-    struct Stage {
-        std::size_t radix;   // 2 or 4
-        std::size_t length;  // length of each sub-transform this stage splits
-        std::size_t twiddle; // offset of the stage's twiddles in TwiddleRe/TwiddleIm
-    };
-
     void Prepare(std::size_t size);
-    // Work buffer 0/1 (real/imaginary) and 2/3 are the ping-pong pair. They are spaced
-    // a cache line beyond a power of two apart, so that their streams at power-of-two
-    // strides do not all compete for the same cache sets.
-    static constexpr std::size_t kBufferPadding = 8;
-    double* Buffer(std::size_t index);
-    // Unnormalised complex transform of buffers 0/1; returns the buffer pair (0 or 2)
-    // that holds the result.
-    std::size_t ComplexTransform();
-    void Unpack(std::size_t buffer, double* re, double* im);
 
     std::size_t Size = 0;
     std::size_t Half = 0;
-    std::vector<Stage> Stages;
-    std::vector<double> TwiddleRe, TwiddleIm; // per stage, w^p, w^2p, w^3p for radix 4
+    std::vector<std::uint32_t> BitReverse;    // index permutation of the Half-point transform
+    std::vector<double> TwiddleRe, TwiddleIm; // e^(-pi*i*j/h) for j < h at index h - 1 + j
     std::vector<double> UnpackCos, UnpackSin; // cos and sin of pi*k/Half
-    std::vector<double> Work;                 // four buffers of Half values, see Buffer()
+    std::vector<double> WorkRe, WorkIm;       // the packed complex values
 };
 
 } // namespace levora
