@@ -1,6 +1,7 @@
 // Levora's own FFT against FFTW's real-to-complex plan of the same size, and the
 // whole per-block spectrum analysis. FFTW is the yardstick only; the program never links it.
 #include "analysis/FFT.h"
+#include "analysis/SpectrumAnalyzer.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -60,7 +61,26 @@ void BM_FftwMeasureR2C(benchmark::State& state) {
     }
 }
 
+// One 125 ms stereo block of the stereo-mixer capture at 44100 Hz.
+void BM_AnalyzeSpectrum(benchmark::State& state) {
+    constexpr int32_t kFrames = 5512;
+    std::mt19937 random(2);
+    std::uniform_int_distribution<int32_t> sample(-32768, 32767);
+    std::vector<int32_t> left(kFrames), right(kFrames);
+    for (std::size_t j = 0; j < left.size(); ++j) {
+        left[j] = sample(random);
+        right[j] = sample(random);
+    }
+    const int32_t* pair[2] = {left.data(), right.data()};
+    levora::SpectrumAnalyzer analyzer;
+    for (auto _ : state) {
+        analyzer.AnalyzeSpectrum(kFrames, pair);
+        benchmark::DoNotOptimize(analyzer.BandLevel);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_LevoraFFT);
 BENCHMARK(BM_FftwMeasureR2C);
+BENCHMARK(BM_AnalyzeSpectrum);
