@@ -27,18 +27,29 @@ int32_t LoudestBin(std::span<const double> re, std::span<const double> im, std::
     if (lo >= hi) {
         return kEmptyBandLevel;
     }
-    double largest = 0.0;
-    double smallest = std::numeric_limits<double>::infinity();
-    for (std::size_t k = lo; k < hi; ++k) {
+    // Four running maxima keep the loop free of one long dependency chain.
+    double largest[4] = {0.0, 0.0, 0.0, 0.0};
+    bool atFloor = false;
+    std::size_t k = lo;
+    for (; k + 4 <= hi; k += 4) {
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            const double power = re[k + lane] * re[k + lane] + im[k + lane] * im[k + lane];
+            largest[lane] = std::max(largest[lane], power);
+            atFloor |= !(power > kNoiseFloorPower);
+        }
+    }
+    for (; k < hi; ++k) {
         const double power = re[k] * re[k] + im[k] * im[k];
-        largest = std::max(largest, power);
-        smallest = std::min(smallest, power);
+        largest[0] = std::max(largest[0], power);
+        atFloor |= !(power > kNoiseFloorPower);
     }
+    const double loudest =
+        std::max(std::max(largest[0], largest[1]), std::max(largest[2], largest[3]));
     int32_t level = std::numeric_limits<int32_t>::max();
-    if (largest > kNoiseFloorPower) {
-        level = BinLevel(largest);
+    if (loudest > kNoiseFloorPower) {
+        level = BinLevel(loudest);
     }
-    if (!(smallest > kNoiseFloorPower)) {
+    if (atFloor) {
         level = std::min(level, kSilentBandLevel);
     }
     return level;

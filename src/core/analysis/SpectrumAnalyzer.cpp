@@ -27,26 +27,29 @@ void SpectrumAnalyzer::AnalyzeChannel(int channel, int32_t count, const int32_t*
     const auto used = static_cast<std::size_t>(std::min(count, kTransformSize));
     const int32_t half = count <= kTransformSize - 1 ? count / 2 : kMaxWindowHalf;
 
-    // Samples, scaled to the played level for the mixer back end; zeros after them.
+    // Samples, scaled to the played level for the mixer back end; zeros after them. The
+    // sum is exact in 64-bit integers, so it equals the sum in double precision taken in
+    // any order, and it needs no serial chain of floating-point additions.
+    int64_t sum = 0;
     if (mixerVolume && mixerVolume->VolumeMax > 0) {
         const int64_t volume = mixerVolume->CurrentVolume;
         const int64_t volumeMax = mixerVolume->VolumeMax;
         for (std::size_t j = 0; j < used; ++j) {
-            Re[j] = static_cast<double>(samples[j] * volume / volumeMax);
+            const int64_t s = samples[j] * volume / volumeMax;
+            sum += s;
+            Re[j] = static_cast<double>(s);
         }
     } else {
         for (std::size_t j = 0; j < used; ++j) {
+            sum += samples[j];
             Re[j] = static_cast<double>(samples[j]);
         }
     }
     std::fill(Re.begin() + static_cast<std::ptrdiff_t>(used), Re.end(), 0.0);
 
     // Remove the DC offset, at most kMaxDcOffset of it.
-    double sum = 0.0;
-    for (std::size_t j = 0; j < used; ++j) {
-        sum += Re[j];
-    }
-    const double offset = std::clamp(sum / static_cast<double>(used), -kMaxDcOffset, kMaxDcOffset);
+    const double offset = std::clamp(static_cast<double>(sum) / static_cast<double>(used),
+                                     -kMaxDcOffset, kMaxDcOffset);
     for (std::size_t j = 0; j < used; ++j) {
         Re[j] -= offset;
     }
