@@ -66,14 +66,57 @@ LEVORA_INLINE_INTO_CLONES void Butterflies(std::size_t count, double* __restrict
     }
 }
 
-// The remaining stages, half sizes h = 4, 8, ..., half/2.
+// Two radix-2 stages at once, half sizes h and 2h, over `count` positions j of one group
+// of 4h values (quarters a, b, c, d): the first stage pairs a with b and c with d using
+// w1 = e^(-pi*i*j/h), the second pairs a with c and b with d using w2 = e^(-pi*i*j/2h)
+// and -i*w2. One pass over the data instead of two.
+LEVORA_INLINE_INTO_CLONES void
+DoubleButterflies(std::size_t count, double* __restrict ar, double* __restrict ai,
+                  double* __restrict br, double* __restrict bi, double* __restrict cr,
+                  double* __restrict ci, double* __restrict dr, double* __restrict di,
+                  const double* __restrict w1r, const double* __restrict w1i,
+                  const double* __restrict w2r, const double* __restrict w2i) {
+    for (std::size_t j = 0; j < count; ++j) {
+        const double tbr = br[j] * w1r[j] - bi[j] * w1i[j];
+        const double tbi = br[j] * w1i[j] + bi[j] * w1r[j];
+        const double tdr = dr[j] * w1r[j] - di[j] * w1i[j];
+        const double tdi = dr[j] * w1i[j] + di[j] * w1r[j];
+        const double a1r = ar[j] + tbr, a1i = ai[j] + tbi;
+        const double b1r = ar[j] - tbr, b1i = ai[j] - tbi;
+        const double c1r = cr[j] + tdr, c1i = ci[j] + tdi;
+        const double d1r = cr[j] - tdr, d1i = ci[j] - tdi;
+        const double tcr = c1r * w2r[j] - c1i * w2i[j];
+        const double tci = c1r * w2i[j] + c1i * w2r[j];
+        // d1 * (-i * w2)
+        const double tdr2 = d1r * w2i[j] + d1i * w2r[j];
+        const double tdi2 = d1i * w2i[j] - d1r * w2r[j];
+        ar[j] = a1r + tcr;
+        ai[j] = a1i + tci;
+        cr[j] = a1r - tcr;
+        ci[j] = a1i - tci;
+        br[j] = b1r + tdr2;
+        bi[j] = b1i + tdi2;
+        dr[j] = b1r - tdr2;
+        di[j] = b1i - tdi2;
+    }
+}
+
+// The remaining stages, half sizes h = 4, 8, ..., half/2, two at a time where possible.
 LEVORA_VECTOR_CLONES void LaterStages(std::size_t half, double* zr, double* zi,
                                       const double* twiddleRe, const double* twiddleIm) {
-    for (std::size_t h = 4; h < half; h *= 2) {
-        for (std::size_t g = 0; g < half; g += 2 * h) {
-            Butterflies(h, zr + g, zi + g, zr + g + h, zi + g + h, twiddleRe + h - 1,
-                        twiddleIm + h - 1);
+    std::size_t h = 4;
+    for (; 4 * h <= half; h *= 4) {
+        const double* w1r = twiddleRe + h - 1;
+        const double* w1i = twiddleIm + h - 1;
+        const double* w2r = twiddleRe + 2 * h - 1;
+        const double* w2i = twiddleIm + 2 * h - 1;
+        for (std::size_t g = 0; g < half; g += 4 * h) {
+            DoubleButterflies(h, zr + g, zi + g, zr + g + h, zi + g + h, zr + g + 2 * h,
+                              zi + g + 2 * h, zr + g + 3 * h, zi + g + 3 * h, w1r, w1i, w2r, w2i);
         }
+    }
+    if (2 * h == half) {
+        Butterflies(h, zr, zi, zr + h, zi + h, twiddleRe + h - 1, twiddleIm + h - 1);
     }
 }
 
