@@ -21,9 +21,9 @@ namespace {
 
 // z[k] = x[2 r(k)] + i x[2 r(k) + 1]: the real samples as half as many complex values,
 // already in the bit-reversed order the butterflies expect.
-LEVORA_VECTOR_CLONES void PackBitReversed(std::size_t half, const double* __restrict x,
-                                          const std::uint32_t* __restrict reverse,
-                                          double* __restrict zr, double* __restrict zi) {
+void PackBitReversed(std::size_t half, const double* __restrict x,
+                     const std::uint32_t* __restrict reverse, double* __restrict zr,
+                     double* __restrict zi) {
     for (std::size_t k = 0; k < half; ++k) {
         zr[k] = x[2 * reverse[k]];
         zi[k] = x[2 * reverse[k] + 1];
@@ -122,25 +122,38 @@ LEVORA_VECTOR_CLONES void LaterStages(std::size_t half, double* zr, double* zi,
 
 // Separates the transforms of the even and odd samples from the packed result Z and
 // combines them, X[k] = (E[k] + e^(-2*pi*i*k/N) * O[k]) / N, with E[k] = (Z[k] +
-// conj(Z[half-k])) / 2 and O[k] = (Z[k] - conj(Z[half-k])) / 2i; the upper half mirrors.
+// conj(Z[half-k])) / 2 and O[k] = (Z[k] - conj(Z[half-k])) / 2i. Bins k and half-k use
+// the same two values of Z and angles that differ only in the sign of the cosine, so
+// they are done together, with their mirror images N-k and half+k.
 LEVORA_VECTOR_CLONES void Unpack(std::size_t half, const double* __restrict zr,
                                  const double* __restrict zi, const double* __restrict cosine,
                                  const double* __restrict sine, double* __restrict re,
                                  double* __restrict im) {
+    const std::size_t size = 2 * half;
     const double scale = 0.25 / static_cast<double>(half);
     re[0] = 2.0 * scale * (zr[0] + zi[0]);
     im[0] = 0.0;
-    for (std::size_t k = 1; k < half; ++k) {
-        const double h = zr[k], m = zi[k];
-        const double l = zr[half - k], o = zi[half - k];
-        re[k] = scale * ((h + l) + cosine[k] * (m + o) - sine[k] * (h - l));
-        im[k] = scale * ((m - o) - sine[k] * (m + o) - cosine[k] * (h - l));
-    }
     re[half] = 2.0 * scale * (zr[0] - zi[0]);
     im[half] = 0.0;
-    for (std::size_t k = half + 1; k < 2 * half; ++k) {
-        re[k] = re[2 * half - k];
-        im[k] = -im[2 * half - k];
+    for (std::size_t k = 1; 2 * k <= half; ++k) {
+        const double h = zr[k], m = zi[k];
+        const double l = zr[half - k], o = zi[half - k];
+        const double sum = scale * (h + l), difference = scale * (m - o);
+        const double c = scale * cosine[k], s = scale * sine[k];
+        // bin k
+        const double lowRe = sum + c * (m + o) - s * (h - l);
+        const double lowIm = difference - s * (m + o) - c * (h - l);
+        // bin half-k: Z[k] and Z[half-k] swap places and the cosine changes sign
+        const double highRe = sum - c * (o + m) - s * (l - h);
+        const double highIm = -difference - s * (o + m) + c * (l - h);
+        re[k] = lowRe;
+        im[k] = lowIm;
+        re[size - k] = lowRe;
+        im[size - k] = -lowIm;
+        re[half - k] = highRe;
+        im[half - k] = highIm;
+        re[half + k] = highRe;
+        im[half + k] = -highIm;
     }
 }
 
@@ -170,9 +183,9 @@ void FFT::Prepare(std::size_t size) {
             TwiddleIm[h - 1 + j] = -std::sin(angle);
         }
     }
-    UnpackCos.resize(Half);
-    UnpackSin.resize(Half);
-    for (std::size_t k = 0; k < Half; ++k) {
+    UnpackCos.resize(Half / 2 + 1);
+    UnpackSin.resize(Half / 2 + 1);
+    for (std::size_t k = 0; k <= Half / 2; ++k) {
         const double angle = std::numbers::pi * static_cast<double>(k) / static_cast<double>(Half);
         UnpackCos[k] = std::cos(angle);
         UnpackSin[k] = std::sin(angle);
