@@ -120,41 +120,64 @@ LEVORA_VECTOR_CLONES void LaterStages(std::size_t half, double* zr, double* zi,
     }
 }
 
+// Bins k and half-k for k = 1..count-1, with their mirror images N-k and half+k. The
+// four output ranges of each part (k ascending, half-k descending, half+k ascending,
+// N-k descending) are disjoint, and each is its own restrict pointer so that the loop
+// vectorises: low* point at bin 0, belowMid* at bin half, aboveMid* at bin half+1 and
+// top* at bin N.
+LEVORA_INLINE_INTO_CLONES void
+UnpackPairs(std::size_t count, double scale, const double* __restrict zr,
+            const double* __restrict zi, const double* __restrict zrHalf,
+            const double* __restrict ziHalf, const double* __restrict cosine,
+            const double* __restrict sine, double* __restrict lowRe, double* __restrict lowIm,
+            double* __restrict belowMidRe, double* __restrict belowMidIm,
+            double* __restrict aboveMidRe, double* __restrict aboveMidIm, double* __restrict topRe,
+            double* __restrict topIm) {
+    for (std::size_t k = 1; k < count; ++k) {
+        const double h = zr[k], m = zi[k];
+        const double l = *(zrHalf - k), o = *(ziHalf - k);
+        const double sum = scale * (h + l), difference = scale * (m - o);
+        const double c = scale * cosine[k], s = scale * sine[k];
+        // bin k
+        const double kRe = sum + c * (m + o) - s * (h - l);
+        const double kIm = difference - s * (m + o) - c * (h - l);
+        // bin half-k: Z[k] and Z[half-k] swap places and the cosine changes sign
+        const double mirrorRe = sum - c * (o + m) - s * (l - h);
+        const double mirrorIm = -difference - s * (o + m) + c * (l - h);
+        lowRe[k] = kRe;
+        lowIm[k] = kIm;
+        *(topRe - k) = kRe;
+        *(topIm - k) = -kIm;
+        *(belowMidRe - k) = mirrorRe;
+        *(belowMidIm - k) = mirrorIm;
+        aboveMidRe[k - 1] = mirrorRe;
+        aboveMidIm[k - 1] = -mirrorIm;
+    }
+}
+
 // Separates the transforms of the even and odd samples from the packed result Z and
 // combines them, X[k] = (E[k] + e^(-2*pi*i*k/N) * O[k]) / N, with E[k] = (Z[k] +
 // conj(Z[half-k])) / 2 and O[k] = (Z[k] - conj(Z[half-k])) / 2i. Bins k and half-k use
 // the same two values of Z and angles that differ only in the sign of the cosine, so
-// they are done together, with their mirror images N-k and half+k.
-LEVORA_VECTOR_CLONES void Unpack(std::size_t half, const double* __restrict zr,
-                                 const double* __restrict zi, const double* __restrict cosine,
-                                 const double* __restrict sine, double* __restrict re,
-                                 double* __restrict im) {
+// they are done together; the upper half mirrors the lower one.
+LEVORA_VECTOR_CLONES void Unpack(std::size_t half, const double* zr, const double* zi,
+                                 const double* cosine, const double* sine, double* re, double* im) {
     const std::size_t size = 2 * half;
     const double scale = 0.25 / static_cast<double>(half);
     re[0] = 2.0 * scale * (zr[0] + zi[0]);
     im[0] = 0.0;
     re[half] = 2.0 * scale * (zr[0] - zi[0]);
     im[half] = 0.0;
-    for (std::size_t k = 1; 2 * k <= half; ++k) {
-        const double h = zr[k], m = zi[k];
-        const double l = zr[half - k], o = zi[half - k];
-        const double sum = scale * (h + l), difference = scale * (m - o);
-        const double c = scale * cosine[k], s = scale * sine[k];
-        // bin k
-        const double lowRe = sum + c * (m + o) - s * (h - l);
-        const double lowIm = difference - s * (m + o) - c * (h - l);
-        // bin half-k: Z[k] and Z[half-k] swap places and the cosine changes sign
-        const double highRe = sum - c * (o + m) - s * (l - h);
-        const double highIm = -difference - s * (o + m) + c * (l - h);
-        re[k] = lowRe;
-        im[k] = lowIm;
-        re[size - k] = lowRe;
-        im[size - k] = -lowIm;
-        re[half - k] = highRe;
-        im[half - k] = highIm;
-        re[half + k] = highRe;
-        im[half + k] = -highIm;
+    if (half < 2) {
+        return;
     }
+    const std::size_t quarter = half / 2;
+    UnpackPairs(quarter, scale, zr, zi, zr + half, zi + half, cosine, sine, re, im, re + half,
+                im + half, re + half + 1, im + half + 1, re + size, im + size);
+    // Bin half/2 is its own partner (cosine 0, sine 1).
+    re[quarter] = re[size - quarter] = 2.0 * scale * zr[quarter];
+    im[quarter] = -2.0 * scale * zi[quarter];
+    im[size - quarter] = -im[quarter];
 }
 
 } // namespace
