@@ -30,23 +30,48 @@ void PackBitReversed(std::size_t half, const double* __restrict x,
     }
 }
 
-// The first two butterfly stages together: 4-point transforms of consecutive values.
+// The first three butterfly stages together: 8-point transforms of consecutive values
+// (in bit-reversed order), done in registers in one pass.
 LEVORA_VECTOR_CLONES void FirstStages(std::size_t half, double* __restrict zr,
                                       double* __restrict zi) {
-    for (std::size_t g = 0; g < half; g += 4) {
-        const double s01r = zr[g] + zr[g + 1], s01i = zi[g] + zi[g + 1];
-        const double d01r = zr[g] - zr[g + 1], d01i = zi[g] - zi[g + 1];
-        const double s23r = zr[g + 2] + zr[g + 3], s23i = zi[g + 2] + zi[g + 3];
-        const double d23r = zr[g + 2] - zr[g + 3], d23i = zi[g + 2] - zi[g + 3];
-        zr[g] = s01r + s23r;
-        zi[g] = s01i + s23i;
-        zr[g + 2] = s01r - s23r;
-        zi[g + 2] = s01i - s23i;
-        // d23 times -i
-        zr[g + 1] = d01r + d23i;
-        zi[g + 1] = d01i - d23r;
-        zr[g + 3] = d01r - d23i;
-        zi[g + 3] = d01i + d23r;
+    constexpr double r = std::numbers::sqrt2 / 2.0;
+    for (std::size_t g = 0; g < half; g += 8) {
+        double xr[8], xi[8];
+        for (std::size_t j = 0; j < 8; ++j) {
+            xr[j] = zr[g + j];
+            xi[j] = zi[g + j];
+        }
+        // half size 1
+        for (std::size_t j = 0; j < 8; j += 2) {
+            const double ar = xr[j], ai = xi[j];
+            xr[j] = ar + xr[j + 1];
+            xi[j] = ai + xi[j + 1];
+            xr[j + 1] = ar - xr[j + 1];
+            xi[j + 1] = ai - xi[j + 1];
+        }
+        // half size 2: twiddles 1 and -i
+        for (std::size_t j = 0; j < 8; j += 4) {
+            const double ar = xr[j], ai = xi[j];
+            xr[j] = ar + xr[j + 2];
+            xi[j] = ai + xi[j + 2];
+            xr[j + 2] = ar - xr[j + 2];
+            xi[j + 2] = ai - xi[j + 2];
+            const double br = xr[j + 1], bi = xi[j + 1];
+            const double tr = xi[j + 3], ti = -xr[j + 3];
+            xr[j + 1] = br + tr;
+            xi[j + 1] = bi + ti;
+            xr[j + 3] = br - tr;
+            xi[j + 3] = bi - ti;
+        }
+        // half size 4: twiddles 1, (1 - i)/sqrt2, -i, (-1 - i)/sqrt2
+        const double t4r[4] = {xr[4], r * (xr[5] + xi[5]), xi[6], r * (xi[7] - xr[7])};
+        const double t4i[4] = {xi[4], r * (xi[5] - xr[5]), -xr[6], -r * (xr[7] + xi[7])};
+        for (std::size_t j = 0; j < 4; ++j) {
+            zr[g + j] = xr[j] + t4r[j];
+            zi[g + j] = xi[j] + t4i[j];
+            zr[g + j + 4] = xr[j] - t4r[j];
+            zi[g + j + 4] = xi[j] - t4i[j];
+        }
     }
 }
 
@@ -101,10 +126,10 @@ DoubleButterflies(std::size_t count, double* __restrict ar, double* __restrict a
     }
 }
 
-// The remaining stages, half sizes h = 4, 8, ..., half/2, two at a time where possible.
-LEVORA_VECTOR_CLONES void LaterStages(std::size_t half, double* zr, double* zi,
+// The stages of half sizes h = first, 2 first, ..., half/2, two at a time where possible.
+LEVORA_VECTOR_CLONES void LaterStages(std::size_t first, std::size_t half, double* zr, double* zi,
                                       const double* twiddleRe, const double* twiddleIm) {
-    std::size_t h = 4;
+    std::size_t h = first;
     for (; 4 * h <= half; h *= 4) {
         const double* w1r = twiddleRe + h - 1;
         const double* w1i = twiddleIm + h - 1;
@@ -227,11 +252,11 @@ void FFT::Transform(std::span<double> re, std::span<double> im) {
     double* zr = WorkRe.data();
     double* zi = WorkIm.data();
     PackBitReversed(Half, re.data(), BitReverse.data(), zr, zi);
-    if (Half == 2) {
-        Butterflies(1, zr, zi, zr + 1, zi + 1, TwiddleRe.data(), TwiddleIm.data());
-    } else if (Half >= 4) {
+    if (Half >= 8) {
         FirstStages(Half, zr, zi);
-        LaterStages(Half, zr, zi, TwiddleRe.data(), TwiddleIm.data());
+        LaterStages(8, Half, zr, zi, TwiddleRe.data(), TwiddleIm.data());
+    } else {
+        LaterStages(1, Half, zr, zi, TwiddleRe.data(), TwiddleIm.data());
     }
     Unpack(Half, zr, zi, UnpackCos.data(), UnpackSin.data(), re.data(), im.data());
 }
