@@ -94,18 +94,21 @@ LEVORA_INLINE_INTO_CLONES void Butterflies(std::size_t count, double* __restrict
 // Two radix-2 stages at once, half sizes h and 2h, over `count` positions j of one group
 // of 4h values (quarters a, b, c, d): the first stage pairs a with b and c with d using
 // w1 = e^(-pi*i*j/h), the second pairs a with c and b with d using w2 = e^(-pi*i*j/2h)
-// and -i*w2. One pass over the data instead of two.
+// and -i*w2. One pass over the data instead of two; w1 = w2^2 is computed rather than
+// loaded, which keeps the twiddles read per pass small enough to stay in the cache
+// beside the data.
 LEVORA_INLINE_INTO_CLONES void
 DoubleButterflies(std::size_t count, double* __restrict ar, double* __restrict ai,
                   double* __restrict br, double* __restrict bi, double* __restrict cr,
                   double* __restrict ci, double* __restrict dr, double* __restrict di,
-                  const double* __restrict w1r, const double* __restrict w1i,
                   const double* __restrict w2r, const double* __restrict w2i) {
     for (std::size_t j = 0; j < count; ++j) {
-        const double tbr = br[j] * w1r[j] - bi[j] * w1i[j];
-        const double tbi = br[j] * w1i[j] + bi[j] * w1r[j];
-        const double tdr = dr[j] * w1r[j] - di[j] * w1i[j];
-        const double tdi = dr[j] * w1i[j] + di[j] * w1r[j];
+        const double w1r = w2r[j] * w2r[j] - w2i[j] * w2i[j];
+        const double w1i = 2.0 * w2r[j] * w2i[j];
+        const double tbr = br[j] * w1r - bi[j] * w1i;
+        const double tbi = br[j] * w1i + bi[j] * w1r;
+        const double tdr = dr[j] * w1r - di[j] * w1i;
+        const double tdi = dr[j] * w1i + di[j] * w1r;
         const double a1r = ar[j] + tbr, a1i = ai[j] + tbi;
         const double b1r = ar[j] - tbr, b1i = ai[j] - tbi;
         const double c1r = cr[j] + tdr, c1i = ci[j] + tdi;
@@ -131,13 +134,11 @@ LEVORA_VECTOR_CLONES void LaterStages(std::size_t first, std::size_t half, doubl
                                       const double* twiddleRe, const double* twiddleIm) {
     std::size_t h = first;
     for (; 4 * h <= half; h *= 4) {
-        const double* w1r = twiddleRe + h - 1;
-        const double* w1i = twiddleIm + h - 1;
         const double* w2r = twiddleRe + 2 * h - 1;
         const double* w2i = twiddleIm + 2 * h - 1;
         for (std::size_t g = 0; g < half; g += 4 * h) {
             DoubleButterflies(h, zr + g, zi + g, zr + g + h, zi + g + h, zr + g + 2 * h,
-                              zi + g + 2 * h, zr + g + 3 * h, zi + g + 3 * h, w1r, w1i, w2r, w2i);
+                              zi + g + 2 * h, zr + g + 3 * h, zi + g + 3 * h, w2r, w2i);
         }
     }
     if (2 * h == half) {
