@@ -129,17 +129,103 @@ DoubleButterflies(std::size_t count, double* __restrict ar, double* __restrict a
     }
 }
 
-// The stages of half sizes h = first, 2 first, ..., half/2, two at a time where possible.
+struct Complex {
+    double re, im;
+};
+constexpr Complex operator+(Complex a, Complex b) {
+    return {a.re + b.re, a.im + b.im};
+}
+constexpr Complex operator-(Complex a, Complex b) {
+    return {a.re - b.re, a.im - b.im};
+}
+constexpr Complex operator*(Complex a, Complex b) {
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+constexpr Complex TimesMinusI(Complex a) {
+    return {a.im, -a.re};
+}
+
+// One radix-2 butterfly in registers: a' = a + w b, b' = a - w b.
+LEVORA_INLINE_INTO_CLONES void Butterfly(Complex& a, Complex& b, Complex w) {
+    const Complex t = b * w;
+    b = a - t;
+    a = a + t;
+}
+
+// Three radix-2 stages at once, half sizes h, 2h and 4h, over `count` positions j of one
+// group of 8h values (eighths 0..7, each its own restrict pointer pair). The twiddle
+// w3 = e^(-pi*i*j/4h) is loaded; the others follow from it: w2 = w3^2 and w1 = w2^2 for
+// the first two stages, and the last stage turns w3 by 1/8 of a circle per eighth.
+LEVORA_INLINE_INTO_CLONES void TripleButterflies(
+    std::size_t count, double* __restrict r0, double* __restrict i0, double* __restrict r1,
+    double* __restrict i1, double* __restrict r2, double* __restrict i2, double* __restrict r3,
+    double* __restrict i3, double* __restrict r4, double* __restrict i4, double* __restrict r5,
+    double* __restrict i5, double* __restrict r6, double* __restrict i6, double* __restrict r7,
+    double* __restrict i7, const double* __restrict w3r, const double* __restrict w3i) {
+    constexpr double r = std::numbers::sqrt2 / 2.0;
+    constexpr Complex eighth{r, -r}; // e^(-pi*i/4)
+    for (std::size_t j = 0; j < count; ++j) {
+        const Complex w3{w3r[j], w3i[j]};
+        const Complex w2 = w3 * w3;
+        const Complex w1 = w2 * w2;
+        Complex x0{r0[j], i0[j]}, x1{r1[j], i1[j]}, x2{r2[j], i2[j]}, x3{r3[j], i3[j]};
+        Complex x4{r4[j], i4[j]}, x5{r5[j], i5[j]}, x6{r6[j], i6[j]}, x7{r7[j], i7[j]};
+        Butterfly(x0, x1, w1);
+        Butterfly(x2, x3, w1);
+        Butterfly(x4, x5, w1);
+        Butterfly(x6, x7, w1);
+        const Complex w2b = TimesMinusI(w2);
+        Butterfly(x0, x2, w2);
+        Butterfly(x1, x3, w2b);
+        Butterfly(x4, x6, w2);
+        Butterfly(x5, x7, w2b);
+        const Complex w3b = w3 * eighth;
+        Butterfly(x0, x4, w3);
+        Butterfly(x1, x5, w3b);
+        Butterfly(x2, x6, TimesMinusI(w3));
+        Butterfly(x3, x7, TimesMinusI(w3b));
+        r0[j] = x0.re;
+        i0[j] = x0.im;
+        r1[j] = x1.re;
+        i1[j] = x1.im;
+        r2[j] = x2.re;
+        i2[j] = x2.im;
+        r3[j] = x3.re;
+        i3[j] = x3.im;
+        r4[j] = x4.re;
+        i4[j] = x4.im;
+        r5[j] = x5.re;
+        i5[j] = x5.im;
+        r6[j] = x6.re;
+        i6[j] = x6.im;
+        r7[j] = x7.re;
+        i7[j] = x7.im;
+    }
+}
+
+// The stages of half sizes h = first, 2 first, ..., half/2, three at a time where possible.
 LEVORA_VECTOR_CLONES void LaterStages(std::size_t first, std::size_t half, double* zr, double* zi,
                                       const double* twiddleRe, const double* twiddleIm) {
     std::size_t h = first;
-    for (; 4 * h <= half; h *= 4) {
+    for (; 8 * h <= half; h *= 8) {
+        const double* w3r = twiddleRe + 4 * h - 1;
+        const double* w3i = twiddleIm + 4 * h - 1;
+        for (std::size_t g = 0; g < half; g += 8 * h) {
+            double* pr = zr + g;
+            double* pi = zi + g;
+            TripleButterflies(h, pr, pi, pr + h, pi + h, pr + 2 * h, pi + 2 * h, pr + 3 * h,
+                              pi + 3 * h, pr + 4 * h, pi + 4 * h, pr + 5 * h, pi + 5 * h,
+                              pr + 6 * h, pi + 6 * h, pr + 7 * h, pi + 7 * h, w3r, w3i);
+        }
+    }
+    if (4 * h <= half) {
         const double* w2r = twiddleRe + 2 * h - 1;
         const double* w2i = twiddleIm + 2 * h - 1;
         for (std::size_t g = 0; g < half; g += 4 * h) {
             DoubleButterflies(h, zr + g, zi + g, zr + g + h, zi + g + h, zr + g + 2 * h,
                               zi + g + 2 * h, zr + g + 3 * h, zi + g + 3 * h, w2r, w2i);
         }
+        h *= 4;
     }
     if (2 * h == half) {
         Butterflies(h, zr, zi, zr + h, zi + h, twiddleRe + h - 1, twiddleIm + h - 1);

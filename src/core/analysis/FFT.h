@@ -11,10 +11,10 @@ namespace levora {
 //   X[k] = (1/N) * sum over n of x[n] * e^(-2*pi*i*k*n/N),  k = 0..N-1.
 // N is a power of two of at least 2. The N real samples are packed into N/2 complex
 // values (even samples real, odd samples imaginary) in bit-reversed order, transformed
-// in place by radix-2 butterflies and unpacked into the spectrum. The complex work
-// buffer (N/2 values) stays in the first-level cache for N = 4096, which is what makes
-// the transform fast. Tables and the buffer are made for the first size used and rebuilt
-// only when the size changes, so repeated transforms of one size allocate nothing.
+// in place by radix-2 butterflies, three stages per pass over the data where possible,
+// and unpacked into the spectrum. The complex work buffer (N/2 values) stays in the
+// first-level cache for N = 4096. Tables and the buffer are made for the first size used and
+// rebuilt only when the size changes, so repeated transforms of one size allocate nothing.
 class FFT {
 public:
     // In place. On entry re holds the real samples and im is ignored; on return
