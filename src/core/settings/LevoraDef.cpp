@@ -178,7 +178,9 @@ void Report(const std::vector<StoreIssue>& issues) {
 
 } // namespace
 
-void SetSettingsReporter(SettingsReporter reporter) { Reporter() = std::move(reporter); }
+void SetSettingsReporter(SettingsReporter reporter) {
+    Reporter() = std::move(reporter);
+}
 
 void LoadSettings() {
     ZBRegIni ini;

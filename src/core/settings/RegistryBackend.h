@@ -20,13 +20,13 @@ struct StoreIssue {
         WriteFailed,    // the store could not be written
     };
     Kind kind = Kind::WriteFailed;
-    std::string location;                   // the store's file (or other place)
-    std::string movedTo;                    // SetAside
-    std::optional<RegParseError> parse;     // SetAside because of the contents
-    std::string systemError;                // the system's reason, when there is one
-    std::string section;                    // UnexpectedType
-    std::string name;                       // UnexpectedType
-    std::uint32_t type = 0;                 // UnexpectedType
+    std::string location;               // the store's file (or other place)
+    std::string movedTo;                // SetAside
+    std::optional<RegParseError> parse; // SetAside because of the contents
+    std::string systemError;            // the system's reason, when there is one
+    std::string section;                // UnexpectedType
+    std::string name;                   // UnexpectedType
+    std::uint32_t type = 0;             // UnexpectedType
 };
 
 // Where the registry tree under HKEY_CURRENT_USER\Software\Brightfen\Levora

@@ -9,13 +9,18 @@ namespace {
 using Kind = StoreIssue::Kind;
 
 std::string TypeName(std::uint32_t type) {
-    static constexpr std::array<const char*, 12> kNames = {
-        "REG_NONE",          "REG_SZ",
-        "REG_EXPAND_SZ",     "REG_BINARY",
-        "REG_DWORD",         "REG_DWORD_BIG_ENDIAN",
-        "REG_LINK",          "REG_MULTI_SZ",
-        "REG_RESOURCE_LIST", "REG_FULL_RESOURCE_DESCRIPTOR",
-        "REG_RESOURCE_REQUIREMENTS_LIST", "REG_QWORD"};
+    static constexpr std::array<const char*, 12> kNames = {"REG_NONE",
+                                                           "REG_SZ",
+                                                           "REG_EXPAND_SZ",
+                                                           "REG_BINARY",
+                                                           "REG_DWORD",
+                                                           "REG_DWORD_BIG_ENDIAN",
+                                                           "REG_LINK",
+                                                           "REG_MULTI_SZ",
+                                                           "REG_RESOURCE_LIST",
+                                                           "REG_FULL_RESOURCE_DESCRIPTOR",
+                                                           "REG_RESOURCE_REQUIREMENTS_LIST",
+                                                           "REG_QWORD"};
     return type < kNames.size() ? kNames[type] : "type " + std::to_string(type);
 }
 
@@ -59,25 +64,24 @@ std::string Describe(const StoreIssue& issue, bool japanese) {
                               Reason(issue, true) + "）。\nこのファイルは \"" + issue.movedTo +
                               "\" という名前で残してあります。Levora は既定の設定で動作します。"
                         : "The settings file " + file + " could not be read (" +
-                              Reason(issue, false) + ").\nIt has been kept as \"" +
-                              issue.movedTo + "\". Levora runs on the default settings.";
+                              Reason(issue, false) + ").\nIt has been kept as \"" + issue.movedTo +
+                              "\". Levora runs on the default settings.";
     case Kind::Unreadable:
-        return japanese ? "設定ファイル " + file + " を読み込めませんでした（" +
-                              Reason(issue, true) +
-                              "）。\n別の名前で残すこともできなかったため、このファイルには手を"
-                              "付けません。Levora は既定の設定で動作し、設定は保存されません。"
-                        : "The settings file " + file + " could not be read (" +
-                              Reason(issue, false) +
-                              ").\nIt could not be moved aside either, so Levora leaves it "
-                              "untouched, runs on the default settings and does not save them.";
+        return japanese
+                   ? "設定ファイル " + file + " を読み込めませんでした（" + Reason(issue, true) +
+                         "）。\n別の名前で残すこともできなかったため、このファイルには手を"
+                         "付けません。Levora は既定の設定で動作し、設定は保存されません。"
+                   : "The settings file " + file + " could not be read (" + Reason(issue, false) +
+                         ").\nIt could not be moved aside either, so Levora leaves it "
+                         "untouched, runs on the default settings and does not save them.";
     case Kind::WriteFailed:
-        return japanese ? "設定を " + file + " に保存できませんでした（" + Reason(issue, true) +
-                              "）。\n設定は Levora の実行中は保持され、次の保存のときに再び"
-                              "保存を試みます。"
-                        : "The settings could not be saved to " + file + " (" +
-                              Reason(issue, false) +
-                              ").\nLevora keeps them while it runs and tries again at the "
-                              "next save.";
+        return japanese
+                   ? "設定を " + file + " に保存できませんでした（" + Reason(issue, true) +
+                         "）。\n設定は Levora の実行中は保持され、次の保存のときに再び"
+                         "保存を試みます。"
+                   : "The settings could not be saved to " + file + " (" + Reason(issue, false) +
+                         ").\nLevora keeps them while it runs and tries again at the "
+                         "next save.";
     case Kind::UnexpectedType:
         break;
     }

@@ -47,7 +47,9 @@ ZBRegIni::ZBRegIni(std::unique_ptr<RegistryBackend> backend) : backend_(std::mov
     document_.OpenKey(kLevoraRegistryKey);
 }
 
-ZBRegIni::~ZBRegIni() { Close(); }
+ZBRegIni::~ZBRegIni() {
+    Close();
+}
 
 std::string ZBRegIni::KeyPath(std::string_view section) const {
     return std::string(kLevoraRegistryKey) + "\\" + std::string(section);
@@ -117,8 +119,7 @@ void ZBRegIni::WriteString(std::string_view section, std::string_view ident,
     Set(section, ident, RegValue::Sz(std::string(value)));
 }
 
-void ZBRegIni::WriteInteger(std::string_view section, std::string_view ident,
-                            std::int32_t value) {
+void ZBRegIni::WriteInteger(std::string_view section, std::string_view ident, std::int32_t value) {
     const RegValue* existing = Find(section, ident);
     if (existing != nullptr && existing->Text() != nullptr) {
         WriteString(section, ident, std::to_string(value));

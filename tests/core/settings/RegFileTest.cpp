@@ -19,8 +19,8 @@ std::string AsUtf16File(const std::string& utf8) {
 
 std::string FileText(const std::string& bytes) {
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
-    const auto text = Utf16LeToUtf8(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 2,
-                                    bytes.size() - 2);
+    const auto text =
+        Utf16LeToUtf8(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 2, bytes.size() - 2);
     EXPECT_TRUE(text.has_value());
     return text.value_or("");
 }
@@ -93,20 +93,21 @@ TEST(RegFile, WritesAsTheRegistryEditorDoes) {
     doc.Set(kSetting, "Long", RegValue::Raw(kRegBinary, std::vector<std::uint8_t>(30, 0xAB)));
 
     const std::string bytes = FormatRegFile(doc);
-    EXPECT_EQ(FileText(bytes),
-              "Windows Registry Editor Version 5.00\r\n"
-              "\r\n"
-              "[HKEY_CURRENT_USER\\Software\\Brightfen\\Levora]\r\n"
-              "\r\n"
-              "[HKEY_CURRENT_USER\\Software\\Brightfen\\Levora\\SETTING]\r\n"
-              "\"LANGUAGE\"=dword:ffffffec\r\n"
-              "\"名前\\\"\\\\\"=\"a\\\"b\\\\c\"\r\n"
-              "@=\"\"\r\n"
-              "\"Two lines\"=hex(1):41,00,0a,00,42,00,00,00\r\n"
-              "\"Empty\"=hex(0):\r\n"
-              "\"Long\"=hex:ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,\\\r\n"
-              "  ab,ab,ab,ab,ab,ab,ab,ab\r\n"
-              "\r\n");
+    EXPECT_EQ(
+        FileText(bytes),
+        "Windows Registry Editor Version 5.00\r\n"
+        "\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Brightfen\\Levora]\r\n"
+        "\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Brightfen\\Levora\\SETTING]\r\n"
+        "\"LANGUAGE\"=dword:ffffffec\r\n"
+        "\"名前\\\"\\\\\"=\"a\\\"b\\\\c\"\r\n"
+        "@=\"\"\r\n"
+        "\"Two lines\"=hex(1):41,00,0a,00,42,00,00,00\r\n"
+        "\"Empty\"=hex(0):\r\n"
+        "\"Long\"=hex:ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,\\\r\n"
+        "  ab,ab,ab,ab,ab,ab,ab,ab\r\n"
+        "\r\n");
     EXPECT_EQ(Parsed(bytes), doc);
     EXPECT_EQ(FormatRegFile(Parsed(bytes)), bytes);
 }
@@ -137,7 +138,9 @@ TEST(RegFile, ReportsWhatItCannotReadWithTheLine) {
     const Case cases[] = {
         {"", K::NotRegistryFile, 0},
         {"REGEDIT4\n" + key, K::NotRegistryFile, 0},
-        {"\xFF\xFE" "W", K::BadEncoding, 0}, // truncated inside a UTF-16 unit
+        {"\xFF\xFE"
+         "W",
+         K::BadEncoding, 0}, // truncated inside a UTF-16 unit
         {"\xFE\xFFW", K::BadEncoding, 0},
         {header + "\"a\"=\"\xC3\"\n", K::BadEncoding, 0},
         {header + key + "garbage\n", K::BadLine, 3},
