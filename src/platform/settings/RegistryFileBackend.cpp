@@ -124,13 +124,17 @@ void RemoveLeftoverTemporaries(const std::string& folder) {
 } // namespace
 
 RegistryFileBackend::RegistryFileBackend(std::string path) : path_(std::move(path)) {
-    // A settings file kept as a link (dotfiles) stays a link: the target is replaced.
     std::error_code ec;
+    // A settings file kept as a link (dotfiles) stays a link: the target is replaced.
     if (std::filesystem::is_symlink(path_, ec)) {
         const auto target = std::filesystem::weakly_canonical(path_, ec);
         if (!ec) {
             path_ = target.string();
         }
+    }
+    const auto absolute = std::filesystem::absolute(path_, ec);
+    if (!ec) {
+        path_ = absolute.lexically_normal().string();
     }
 }
 
