@@ -175,8 +175,7 @@ RegValue FromBytes(std::uint32_t type, std::vector<std::uint8_t> bytes) {
     }
     if (type == kRegSz && bytes.size() >= 2 && bytes.size() % 2 == 0 &&
         bytes[bytes.size() - 1] == 0 && bytes[bytes.size() - 2] == 0) {
-        auto text = Utf16LeToUtf8(bytes.data(), bytes.size() - 2);
-        if (text && text->find('\0') == std::string::npos) {
+        if (auto text = Utf16LeToUtf8(bytes.data(), bytes.size() - 2)) {
             return RegValue::Sz(std::move(*text));
         }
     }

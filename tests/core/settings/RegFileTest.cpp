@@ -120,6 +120,7 @@ TEST(RegFile, KeepsEveryValueTypeThroughAWriteAndRead) {
     doc.Set(kSetting, "big type", RegValue::Raw(0xFFFF0001, {0x10}));
     doc.Set(kSetting, "multi", RegValue::Raw(7, std::vector<std::uint8_t>(200, 0x61)));
     doc.Set(kSetting, "emoji 😀", RegValue::Sz("ｸﾞﾗﾌ 😀 表示"));
+    doc.Set(kSetting, "nul inside", RegValue::Sz(std::string("a\0b\r\n", 5)));
     doc.Set(kKey + "\\LOUDNESS", "LOUDNESS00", RegValue::Dword(0));
     const std::string bytes = FormatRegFile(doc);
     EXPECT_EQ(Parsed(bytes), doc);
