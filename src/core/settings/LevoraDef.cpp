@@ -190,6 +190,11 @@ void LoadSettings() {
         GlobalSettings.CurrentSetting = 0;
     }
     ini.Close();
+    // A store left alone because it could not be read will refuse the saves
+    // that follow; the user learns that now, not again at each save.
+    saveFailing = std::ranges::any_of(ini.Issues(), [](const StoreIssue& issue) {
+        return issue.kind == StoreIssue::Kind::Unreadable;
+    });
     Report(ini.Issues());
 }
 

@@ -44,7 +44,13 @@ std::string HexNumber(std::uint32_t value, int width) {
 
 void AppendHex(std::string& out, std::size_t lineStart, std::uint32_t type,
                const std::vector<std::uint8_t>& bytes) {
-    out += type == kRegBinary ? "hex:" : "hex(" + HexNumber(type, 0) + "):";
+    if (type == kRegBinary) {
+        out += "hex:";
+    } else {
+        out += "hex(";
+        out += HexNumber(type, 0);
+        out += "):";
+    }
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         out += HexNumber(bytes[i], 2);
         if (i + 1 == bytes.size()) {
@@ -60,19 +66,28 @@ void AppendHex(std::string& out, std::size_t lineStart, std::uint32_t type,
 
 void AppendValue(std::string& out, const RegNamedValue& named) {
     const std::size_t lineStart = out.size();
-    out += named.name.empty() ? std::string("@=") : "\"" + Escaped(named.name) + "\"=";
+    if (named.name.empty()) {
+        out += "@=";
+    } else {
+        out += '"';
+        out += Escaped(named.name);
+        out += "\"=";
+    }
     const RegValue& value = named.value;
     if (const std::string* text = value.Text()) {
         // Line breaks inside a text go out as hex bytes: every registry editor reads those.
         if (text->find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos) {
-            out += "\"" + Escaped(*text) + "\"";
+            out += '"';
+            out += Escaped(*text);
+            out += '"';
         } else {
             auto bytes = Utf8ToUtf16Le(*text);
             bytes.insert(bytes.end(), {0, 0});
             AppendHex(out, lineStart, kRegSz, bytes);
         }
     } else if (const std::uint32_t* number = value.Number()) {
-        out += "dword:" + HexNumber(*number, 8);
+        out += "dword:";
+        out += HexNumber(*number, 8);
     } else {
         AppendHex(out, lineStart, value.type, *value.Bytes());
     }
@@ -84,7 +99,9 @@ void AppendValue(std::string& out, const RegNamedValue& named) {
 std::string FormatRegFile(const RegistryDocument& document) {
     std::string text = "Windows Registry Editor Version 5.00\r\n";
     for (const RegKey& key : document.Keys()) {
-        text += "\r\n[" + key.path + "]\r\n";
+        text += "\r\n[";
+        text += key.path;
+        text += "]\r\n";
         for (const RegNamedValue& value : key.values) {
             AppendValue(text, value);
         }

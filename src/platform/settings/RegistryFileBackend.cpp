@@ -101,6 +101,15 @@ std::optional<std::string> MoveToFreeName(const std::string& from, const std::st
         if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
             return to;
         }
+        if (errno == EINVAL || errno == ENOSYS) {
+            // A file system without no-replace renames: look first (one Levora runs at a time).
+            std::error_code ec;
+            if (!std::filesystem::exists(to, ec) && !ec &&
+                ::rename(from.c_str(), to.c_str()) == 0) {
+                return to;
+            }
+            errno = EEXIST;
+        }
         if (errno != EEXIST) {
             return std::nullopt;
         }

@@ -5,6 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -61,6 +65,23 @@ RegistryDocument ParsedFile(const std::string& path) {
     auto result = ParseRegFile(ReadFile(path));
     EXPECT_TRUE(result.document.has_value()) << path;
     return result.document.value_or(RegistryDocument{});
+}
+
+// Stops renames inside `folder`: read-only permissions, or for root (whom
+// permissions do not stop) the immutable attribute. False when neither works.
+bool LockFolder(const std::string& folder, bool locked) {
+    if (::geteuid() != 0) {
+        return ::chmod(folder.c_str(), locked ? 0500 : 0700) == 0;
+    }
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int flags = 0;
+    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = locked ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return done;
 }
 
 // Each test has its own configuration folder; the user's is never touched.
@@ -175,6 +196,27 @@ TEST_F(RegistryFileBackendTest, AFileThatCannotBeReadIsKeptAsideAndTheUserTold) 
     }
     SaveSettings();
     EXPECT_EQ(FolderEntries(folder_).size(), 3u);
+}
+
+TEST_F(RegistryFileBackendTest, AFileThatCanNeitherBeReadNorMovedIsLeftAlone) {
+    fs::create_directories(file_); // reading a folder fails
+    WriteFile(file_ + "/keep", "x");
+    if (!LockFolder(folder_, true)) {
+        GTEST_SKIP() << "cannot stop renames in " << folder_;
+    }
+    LoadSettings();
+    SaveSettings();
+    LockFolder(folder_, false);
+    EXPECT_EQ(GlobalSettings.WindowX, 100);
+    ASSERT_EQ(messages_.size(), 1u); // told once, at the load
+    EXPECT_THAT(messages_[0], HasSubstr("別の名前で残すこともできなかった"));
+    EXPECT_EQ(ReadFile(file_ + "/keep"), "x");
+    EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"levora.reg"});
+
+    SaveSettings(); // once it can be moved aside, saving works again
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_THAT(messages_[1], HasSubstr("levora.reg.broken-"));
+    EXPECT_EQ(ParsedFile(file_).Keys().size(), 3u);
 }
 
 TEST_F(RegistryFileBackendTest, ASaveThatCannotBeWrittenIsToldAndTriedAgain) {
