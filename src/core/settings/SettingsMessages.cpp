@@ -70,10 +70,14 @@ std::string Describe(const StoreIssue& issue, bool japanese) {
         return japanese
                    ? "設定ファイル " + file + " を読み込めませんでした（" + Reason(issue, true) +
                          "）。\n別の名前で残すこともできなかったため、このファイルには手を"
-                         "付けません。Levora は既定の設定で動作し、設定は保存されません。"
+                         "付けません。Levora "
+                         "は既定の設定で動作し、このファイルを移動できるようになるまで設定を保存し"
+                         "ません。"
                    : "The settings file " + file + " could not be read (" + Reason(issue, false) +
                          ").\nIt could not be moved aside either, so Levora leaves it "
-                         "untouched, runs on the default settings and does not save them.";
+                         "untouched, runs on the default settings and saves nothing until the file "
+                         "can be "
+                         "moved aside.";
     case Kind::WriteFailed:
         return japanese
                    ? "設定を " + file + " に保存できませんでした（" + Reason(issue, true) +
@@ -99,7 +103,7 @@ std::string DescribeUnexpectedTypes(const std::vector<StoreIssue>& issues, bool 
         return {};
     }
     return japanese ? "設定ファイルの次の値は種類が正しくないため、既定値を使います（次に保存する"
-                      "ときに既定値で置き換えられます）:" +
+                      "ときに既定値で置き換えられます）：" +
                           list
                     : "These values in the settings file have a type Levora cannot read, so "
                       "their defaults are used (and saved in their place next time):" +
