@@ -1,5 +1,7 @@
 #include "instance/SingleInstanceLock.h"
 
+#include "common/ConfigFolder.h"
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -8,24 +10,13 @@
 
 namespace levora {
 
-namespace {
-std::string EnvOr(const char* name, const std::string& fallback) {
-    const char* v = std::getenv(name);
-    return (v != nullptr && *v != '\0') ? std::string(v) : fallback;
-}
-} // namespace
-
 std::string SingleInstanceLock::LockFolder() {
-    const std::string runtime = EnvOr("XDG_RUNTIME_DIR", "");
-    if (!runtime.empty() && std::filesystem::is_directory(runtime)) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && *runtime != '\0' && std::filesystem::is_directory(runtime)) {
         return runtime;
     }
-    const std::string config =
-        EnvOr("XDG_CONFIG_HOME", EnvOr("HOME", "/tmp") + "/.config") + "/levora";
-    std::error_code ec;
-    std::filesystem::create_directories(config, ec);
-    std::filesystem::permissions(config, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace, ec);
+    const std::string config = LevoraConfigFolder();
+    CreatePrivateFolder(config);
     return config;
 }
 

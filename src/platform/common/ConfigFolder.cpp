@@ -1,0 +1,30 @@
+#include "common/ConfigFolder.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace levora {
+
+namespace {
+std::string EnvOr(const char* name, const std::string& fallback) {
+    const char* v = std::getenv(name);
+    return (v != nullptr && *v != '\0') ? std::string(v) : fallback;
+}
+} // namespace
+
+std::string LevoraConfigFolder() {
+    return EnvOr("XDG_CONFIG_HOME", EnvOr("HOME", "/tmp") + "/.config") + "/levora";
+}
+
+std::error_code CreatePrivateFolder(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec) {
+        return ec;
+    }
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ec);
+    return ec;
+}
+
+} // namespace levora

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <system_error>
+
+namespace levora {
+
+// $XDG_CONFIG_HOME/levora, or ~/.config/levora when that is not set.
+std::string LevoraConfigFolder();
+
+// Creates `path` (and its parents) when missing and makes it private to the user (0700).
+std::error_code CreatePrivateFolder(const std::string& path);
+
+} // namespace levora
