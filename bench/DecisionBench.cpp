@@ -65,7 +65,7 @@ struct DecisionFixture {
     KalmanFilter VolumeKalman;
     DecisionState state;
     DecisionInput in;
-    int32_t bands[2][20] = {};
+    BandLevelTable bands{};
     std::vector<int32_t> left;
     std::vector<int32_t> right;
     const int32_t* pair[2] = {nullptr, nullptr};

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "analysis/SpectrumAnalyzer.h"
 #include "audio/StereoSampleBlock.h"
 #include "common/MainThreadCalls.h"
 #include "common/Tick.h"
+#include "volume/DecideVolume.h"
 #include "volume/KalmanFilter.h"
 #include "volume/VolumeHistory.h"
 
@@ -11,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QLabel;
 class QPushButton;
@@ -46,6 +49,11 @@ public:
     bool IsDisplayActive() const { return DisplayActive; }
     const VolumeHistoryState& VolumeHistory() const { return VolumeHistory_; }
     const QLabel* VolumeLabelWidget() const { return VolumeLabel; }
+    const QLabel* DbLabelWidget() const { return dBLabel; }
+    const QLabel* BreakerLamp() const { return BreakerStatusLabel; }
+    int32_t TargetLevelDb() const { return TargetDb; }
+    int32_t MeterLevels(int channel) const { return LevelMeter[static_cast<size_t>(channel)]; }
+    const SpectrumAnalyzer& Spectrum() const { return Analyzer; }
     nsAudioDevice* ActiveCaptureDevice() const { return ActiveDevice; }
     TVolumeCtrlThread* VolumeCtrlThread() const { return VolumeThread.get(); }
 
@@ -72,8 +80,17 @@ private:
 
     // Master volume.
     void ApplyVolume(int32_t volume);
+    void SetBreakerColor(uint32_t vclColor);
     void StartVolumeThread();
     static VolumeDeviceAccess MasterVolumeAccess();
+
+    // Settings shown by the window.
+    void SelectSetting(int32_t index, bool store);
+    void UpdateVolumeControlMark();
+    void ApplyMute();
+    void UpdateDbLabel();
+    void ApplyTopMost();
+    void StoreWindowState();
 
     // Capture.
     void StartFirstCapture();
@@ -86,6 +103,12 @@ private:
     QPushButton* EndBtn = nullptr;
     QLabel* VolumeLabel = nullptr;
     QLabel* BreakerStatusLabel = nullptr;
+    QLabel* dBLabel = nullptr;
+    QLabel* VolumeControlLabel = nullptr;
+    QLabel* MuteChkabel = nullptr;
+    QLabel* AILbl = nullptr;
+    QLabel* DownSpeedLabel = nullptr;
+    QLabel* UpSpeedLabel = nullptr;
     QLabel* Label16K = nullptr;
     std::array<QLabel*, 5> SettingLabels{};
     QWidget* SpectrumPaintBox = nullptr;
@@ -113,8 +136,16 @@ private:
     bool StartVolumeKnown = false;
     bool StartMuteKnown = false;
     int32_t BlockPeriodMs = 0;
-    int32_t SilentBlocks = 0;
     uint32_t LastSwitchTick = 0;
+    DecisionState Decision; // PreviousVolume, SilentBlocks, AiHistogram
+
+    // The current setting as the window shows it.
+    int32_t VolumeControlTag = 0; // VOL-CTRL mark
+    int32_t MuteTag = 0;          // MUTE mark
+    int32_t TargetDb = 0;
+    int32_t DownSpeedValue = 0;
+    int32_t UpSpeedValue = 0;
+    std::array<std::string, 5> SettingNamesJa, SettingNamesEn;
 
     // Window state.
     bool InTray = false;
@@ -128,6 +159,8 @@ private:
     // Block pipeline state.
     VolumeHistoryState VolumeHistory_;
     ScaledBlock LoopbackCopy;
+    SpectrumAnalyzer Analyzer;
+    std::array<int32_t, 2> LevelMeter{72, 72};
 
     // Capture.
     std::unique_ptr<nsAudioDevice> StereoMixerDevice;

@@ -36,6 +36,7 @@ bool TMainForm::StopCapture() {
     }
     HotKeyTimer->stop();
     VolumeHistory_.Clear();
+    Decision.AiHistogram.Empty();
     return true;
 }
 

@@ -39,6 +39,20 @@ void TMainForm::CreateControls() {
     VolumeLabel->setObjectName(QStringLiteral("VolumeLabel"));
     BreakerStatusLabel = MakeLabel(this, QString(), {4, 44, 2, 4});
     BreakerStatusLabel->setObjectName(QStringLiteral("BreakerStatusLabel"));
+    dBLabel = MakeLabel(this, QString(), {124, 6, 34, 13});
+    dBLabel->setAlignment(Qt::AlignCenter);
+    VolumeControlLabel = MakeLabel(this, QString(), {3, 22, 11, 11});
+    VolumeControlLabel->setAlignment(Qt::AlignCenter);
+    MakeLabel(this, QStringLiteral("VOL-CTRL"), {18, 23, 52, 14});
+    MuteChkabel = MakeLabel(this, QString(), {72, 22, 11, 11});
+    MuteChkabel->setAlignment(Qt::AlignCenter);
+    MakeLabel(this, QStringLiteral("MUTE"), {85, 23, 27, 14});
+    AILbl = MakeLabel(this, QStringLiteral("AI"), {160, 23, 16, 11});
+    MakeLabel(this, QStringLiteral("VOLME"), {0, 36, 38, 14});
+    MakeLabel(this, QStringLiteral("DOWN"), {0, 50, 38, 14})->setAlignment(Qt::AlignRight);
+    DownSpeedLabel = MakeLabel(this, QString(), {52, 52, 35, 8});
+    MakeLabel(this, QStringLiteral("UP"), {0, 63, 38, 19})->setAlignment(Qt::AlignRight);
+    UpSpeedLabel = MakeLabel(this, QString(), {52, 65, 35, 8});
 
     const int freqLefts[10] = {6, 24, 39, 57, 75, 94, 113, 132, 150, 162};
     const char* freqTexts[10] = {"30", "60", "125", "250", "500", "1K", "2K", "4K", "8K", "16K"};

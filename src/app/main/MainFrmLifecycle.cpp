@@ -3,6 +3,7 @@
 
 #include "audio/nsAudioDevice.h"
 #include "main/MessageBox.h"
+#include "settings/LevoraDef.h"
 #include "volume/MasterVolume.h"
 #include "volume/TVolumeCtrlThread.h"
 
@@ -54,7 +55,7 @@ void TMainForm::FormCreate() {
     VolumeBitmap = QImage(VolumePaintBox->size(), QImage::Format_RGB32);
     WaveBitmap = QImage(WavePaintBox->size(), QImage::Format_RGB32);
     LRBitmap = QImage(LRPaintBox->size(), QImage::Format_RGB32);
-    BreakerStatusLabel->setStyleSheet(QStringLiteral("background-color: rgb(0, 0, 48);"));
+    SetBreakerColor(BreakerIdleColor);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -76,9 +77,10 @@ void TMainForm::FormShow() {
     VolumeThread->SetVolumeRange(VolumeMin, VolumeMax);
     StartMuteKnown = GetMasterMute(StartMute);
 
+    Decision.AiHistogram.Reset(VolumeMin, VolumeMax);
     InTray = false;
     VolumeHistory_.Reset(VolumePaintBox->width());
-    SilentBlocks = 0;
+    Decision.SilentBlocks = 0;
     BlockPeriodMs = 125;
     LastSwitchTick = 0;
 
@@ -88,11 +90,16 @@ void TMainForm::FormShow() {
     GetMasterVolume(volume);
     ApplyVolume(static_cast<int32_t>(volume));
 
+    LoadSettings();
+    SelectSetting(GlobalSettings.CurrentSetting, false);
+    move(GlobalSettings.WindowX, GlobalSettings.WindowY);
+
     StartFirstCapture();
     if (Closed) {
         return; // the session ended while the warning was up
     }
     EndBtn->setFocus();
+    UpdateDbLabel();
     StartVolumeThread();
     ShowAfterTimer->start();
 }
@@ -102,10 +109,7 @@ void TMainForm::ShowAfterTimerTimer() {
     BottomPanel->hide();
     setFixedSize(Label16K->geometry().right() + 1, Label16K->geometry().bottom() + 1);
     DisplayActive = true;
-    setWindowFlag(Qt::WindowStaysOnTopHint, TopMost);
-    if (!isVisible()) {
-        show();
-    }
+    ApplyTopMost();
 }
 
 void TMainForm::EndBtnClick() {
@@ -114,6 +118,9 @@ void TMainForm::EndBtnClick() {
 }
 
 void TMainForm::EndPopupMenuClick() {
+    StoreWindowState();
+    SelectSetting(GlobalSettings.CurrentSetting, true);
+    SaveSettings();
     ExitRequested = true;
     close();
 }
@@ -142,6 +149,8 @@ bool TMainForm::FormCloseQuery() {
 
 void TMainForm::FormClose() {
     Closed = true;
+    StoreWindowState();
+    SaveSettings();
     StopCapture();
     if (VolumeThread) {
         VolumeThread->SetReady(false);

@@ -2,6 +2,7 @@
 #include "main/MainFrm.h"
 
 #include "audio/nsAudioDevice.h"
+#include "settings/LevoraDef.h"
 #include "volume/MasterVolume.h"
 #include "volume/TVolumeCtrlThread.h"
 
@@ -43,21 +44,51 @@ void TMainForm::UpdateVolumeGraph() {
     VolumeHistory_.Push(CurrentVolume_);
 }
 
-void TMainForm::AnalyzeSpectrum(int32_t count, ChannelPair) {
-    if (!VolumeThread->IsReady() || count < 1) {
+void TMainForm::AnalyzeSpectrum(int32_t count, ChannelPair channels) {
+    if (!VolumeThread->IsReady()) {
         return;
     }
+    // Linux reaches the volume through the endpoint path, so the block is
+    // analysed as captured.
+    Analyzer.AnalyzeSpectrum(count, channels);
 }
 
 void TMainForm::DrawLevelMeter() {
     if (!VolumeThread->IsReady()) {
         return;
     }
+    LevelMeter = {MeterLevel(Analyzer.BandLevel, 0), MeterLevel(Analyzer.BandLevel, 1)};
 }
 
-void TMainForm::DecideVolume(int32_t, ChannelPair) {
+void TMainForm::DecideVolume(int32_t count, ChannelPair channels) {
     if (!VolumeThread->IsReady()) {
         return;
+    }
+    const SettingSlot& slot = GlobalSettings.Slots[static_cast<size_t>(GlobalSettings.CurrentSetting)];
+    const DecisionInput in{.Count = count,
+                           .Channels = channels,
+                           .BandLevel = &Analyzer.BandLevel,
+                           .CurrentVolume = CurrentVolume_,
+                           .TargetDb = TargetDb,
+                           .Loudness = GlobalSettings.Loudness,
+                           .ForceVolCtrl = GlobalSettings.ForceVolCtrl,
+                           .ForceVolCtrlDiff = GlobalSettings.ForceVolCtrlDiff,
+                           .IsVolumeAreaCorrection = GlobalSettings.IsVolumeAreaCorrection,
+                           .VolumeAreaCorrection = GlobalSettings.VolumeAreaCorrection,
+                           .SilentAvgVolTime = GlobalSettings.SilentAvgVolTime,
+                           .AiOn = slot.AiOn,
+                           .UpSpeedValue = UpSpeedValue,
+                           .DownSpeedValue = DownSpeedValue,
+                           .VolumeControlOn = VolumeControlTag != 0,
+                           .VolumeMin = VolumeMin,
+                           .VolumeMax = VolumeMax,
+                           .BlockPeriodMs = BlockPeriodMs};
+    const VolumeDecision decision = levora::DecideVolume(in, Decision, *VolumeThread, VolumeKalman);
+    if (decision.BreakerColor) {
+        SetBreakerColor(*decision.BreakerColor);
+    }
+    if (decision.ForcedVolume) {
+        ApplyVolume(*decision.ForcedVolume);
     }
 }
 

@@ -16,6 +16,15 @@ void TMainForm::ApplyVolume(int32_t volume) {
     VolumeLabel->setText(QString::fromStdString(VolumeBarText(volume)));
 }
 
+void TMainForm::SetBreakerColor(uint32_t vclColor) {
+    // Colours are kept as 0x00BBGGRR.
+    BreakerStatusLabel->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);")
+                                          .arg(vclColor & 0xFF)
+                                          .arg((vclColor >> 8) & 0xFF)
+                                          .arg((vclColor >> 16) & 0xFF));
+    BreakerStatusLabel->repaint();
+}
+
 VolumeDeviceAccess TMainForm::MasterVolumeAccess() {
     return {.Read =
                 [] {

@@ -9,7 +9,10 @@
 #include "dialogs/VolumeAreaCorrectionSettingFrm.h"
 #include "instance/SingleInstanceLock.h"
 #include "main/MainFrm.h"
+#include "main/MessageBox.h"
 #include "main/SessionEnd.h"
+#include "settings/LevoraDef.h"
+#include "settings/RegistryFileBackend.h"
 #include "volume/MasterVolume.h"
 #include "volume/pulse/PulseEndpointVolume.h"
 
@@ -33,6 +36,7 @@ int main(int argc, char** argv) {
         QApplication::setQuitOnLastWindowClosed(false);
 
         SetEndpointVolumeFactory(PulseEndpointVolumeFactory());
+        InstallSettingsFile();
         TMainForm MainForm({.MakeStereoMixerDevice = [] { return std::make_unique<nsAudioDevice>(); }});
         TForceVolCtrlForm ForceVolCtrlForm;
         TAboutBox AboutBox;
@@ -41,6 +45,9 @@ int main(int argc, char** argv) {
         TSilentAvgVolForm SilentAvgVolForm;
         TVolumeAreaCorrectionSettingForm VolumeAreaCorrectionSettingForm;
         TChangeShortcutSettingForm ChangeShortcutSettingForm;
+        SetSettingsReporter([&MainForm](const std::string& message) {
+            ShowWarningBox(&MainForm, "%s", message.c_str());
+        });
         SessionEnd sessionEnd([&MainForm] { MainForm.EndSession(); }, &app);
 
         // Shown from inside the event loop, so a close during start-up ends the loop.

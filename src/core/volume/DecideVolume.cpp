@@ -32,7 +32,7 @@ struct Excess {
 };
 
 Excess ExcessOverTarget(const DecisionInput& in) {
-    const BandLevelArray& band = *in.BandLevel;
+    const BandLevelTable& band = *in.BandLevel;
     const std::int32_t T = in.TargetDb;
     Excess e;
     for (std::size_t i = 0; i < 20; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/BandLevels.h"
 #include "audio/StereoSampleBlock.h"
 #include "volume/KalmanFilter.h"
 #include "volume/LearningHistogram.h"
@@ -11,8 +12,6 @@
 
 namespace levora {
 
-using BandLevelArray = std::int32_t[2][20];
-
 // Breaker lamp colours (0x00BBGGRR).
 inline constexpr std::uint32_t BreakerFiredColor = 217;
 inline constexpr std::uint32_t BreakerIdleColor = 0x300000;
@@ -22,7 +21,7 @@ inline constexpr std::uint32_t BreakerIdleColor = 0x300000;
 struct DecisionInput {
     std::int32_t Count = 0;
     ChannelPair Channels = nullptr;
-    const BandLevelArray* BandLevel = nullptr;
+    const BandLevelTable* BandLevel = nullptr;
     std::int32_t CurrentVolume = 0;
     std::int32_t TargetDb = -32;
     std::array<std::int32_t, 20> Loudness{};

@@ -55,7 +55,7 @@ protected:
     KalmanFilter VolumeKalman;
     DecisionState state;
     DecisionInput in;
-    int32_t bands[2][20] = {};
+    BandLevelTable bands{};
     std::vector<int32_t> left;
     std::vector<int32_t> right;
     const int32_t* pair[2] = {nullptr, nullptr};
@@ -79,7 +79,7 @@ TEST_F(Decision, ProposalFromTheLoudestWeightedBand) {
     };
     for (const auto& c : cases) {
         SetAllBands(128);
-        bands[c.Channel][c.Band] = c.Level;
+        bands[static_cast<size_t>(c.Channel)][static_cast<size_t>(c.Band)] = c.Level;
         in.Loudness = {};
         in.Loudness[c.Band] = c.Weight;
         in.TargetDb = c.TargetDb;
