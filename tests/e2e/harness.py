@@ -143,3 +143,32 @@ class PrivateDesktop:
     def stop(self, proc, sig=signal.SIGTERM, timeout=10):
         proc.send_signal(sig)
         return proc.wait(timeout)
+
+
+def read_reg(path):
+    """The text of a registry export file (UTF-16LE with a byte-order mark, or UTF-8)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data.startswith(b"\xff\xfe"):
+        return data[2:].decode("utf-16-le")
+    return data.decode("utf-8-sig")
+
+
+def write_reg(path, text):
+    """Writes text as the Windows registry editor does: UTF-16LE, BOM, CRLF."""
+    text = text.replace("\r\n", "\n").replace("\n", "\r\n")
+    with open(path, "wb") as f:
+        f.write(b"\xff\xfe" + text.encode("utf-16-le"))
+
+
+def reg_values(text, prefix):
+    """(name, data) of every value whose name starts with prefix, in file order."""
+    return re.findall(r'^"(%s[^"]*)"=(.*?)\r?$' % re.escape(prefix), text, re.M)
+
+
+def set_reg_value(text, name, data):
+    new, count = re.subn(r'^"%s"=.*?(\r?)$' % re.escape(name), lambda m: '"%s"=%s%s' % (name, data, m.group(1)),
+                         text, flags=re.M)
+    if count != 1:
+        raise KeyError(name)
+    return new

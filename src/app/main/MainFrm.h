@@ -153,7 +153,8 @@ private:
     bool ExitRequested = false;
     bool DisplayActive = false;
     bool Shown = false;
-    bool Closed = false;
+    bool InFormShow = false;
+    bool CloseAfterShow = false;
     bool Restarting = false;
 
     // Block pipeline state.

@@ -67,6 +67,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::FormShow() {
+    InFormShow = true;
     VolumeThread = std::make_unique<TVolumeCtrlThread>(SyncCalls, MasterVolumeAccess(), Services_.Tick);
     ExitRequested = false;
     std::setlocale(LC_ALL, "");
@@ -95,13 +96,14 @@ void TMainForm::FormShow() {
     move(GlobalSettings.WindowX, GlobalSettings.WindowY);
 
     StartFirstCapture();
-    if (Closed) {
-        return; // the session ended while the warning was up
-    }
     EndBtn->setFocus();
     UpdateDbLabel();
     StartVolumeThread();
     ShowAfterTimer->start();
+    InFormShow = false;
+    if (CloseAfterShow) {
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 }
 
 void TMainForm::ShowAfterTimerTimer() {
@@ -131,6 +133,16 @@ void TMainForm::EndSession() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    // A message box of the start-up (a capture or settings warning) runs its
+    // own event loop; an end requested meanwhile waits until start-up is done.
+    if (InFormShow) {
+        CloseAfterShow = CloseAfterShow || ExitRequested;
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            box->close();
+        }
+        event->ignore();
+        return;
+    }
     if (!FormCloseQuery()) {
         event->ignore();
         return;
@@ -148,7 +160,6 @@ bool TMainForm::FormCloseQuery() {
 }
 
 void TMainForm::FormClose() {
-    Closed = true;
     StoreWindowState();
     SaveSettings();
     StopCapture();
