@@ -4,12 +4,15 @@
 #include "FakeEndpointVolume.h"
 #include "audio/nsAudioDevice.h"
 #include "main/MainFrm.h"
+#include "settings/LevoraDef.h"
+#include "settings/ZBRegIni.h"
 #include "volume/MasterVolume.h"
 
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -32,10 +35,15 @@ protected:
         EnsureWidgetsApplication();
         defaultDevice = std::make_shared<std::shared_ptr<FakePlaybackDevice>>(device);
         SetEndpointVolumeFactory(FakeEndpointVolumeFactory(defaultDevice));
+        InstallRegistryBackend([store = settingsStore] {
+            return std::make_unique<MemoryRegistryBackend>(store);
+        });
+        GlobalSettings = {};
     }
     void TearDown() override {
         form.reset();
         ReleaseMasterVolume();
+        InstallRegistryBackend(nullptr);
     }
 
     TMainForm& StartForm() {
@@ -48,12 +56,16 @@ protected:
         return *form;
     }
 
-    // One 125 ms buffer of a constant sample on both channels, delivered by the device's timer.
-    void DeliverBlock(int16_t sample = 1000) {
+    // One 125 ms buffer of a 1 kHz sine of `amplitude` on both channels,
+    // delivered by the device's timer.
+    void DeliverBlock(double amplitude = 1000) {
         std::vector<std::uint8_t> bytes;
-        for (int i = 0; i < 5512 * 2; ++i) {
-            bytes.push_back(static_cast<std::uint8_t>(sample & 0xFF));
-            bytes.push_back(static_cast<std::uint8_t>((sample >> 8) & 0xFF));
+        for (int i = 0; i < 5512; ++i) {
+            const auto sample = static_cast<int16_t>(amplitude * std::sin(2 * M_PI * 1000 * i / 44100.0));
+            for (int channel = 0; channel < 2; ++channel) {
+                bytes.push_back(static_cast<std::uint8_t>(sample & 0xFF));
+                bytes.push_back(static_cast<std::uint8_t>((sample >> 8) & 0xFF));
+            }
         }
         ASSERT_TRUE(capture->Complete(bytes));
         QTest::qWait(60);
@@ -62,6 +74,8 @@ protected:
     std::shared_ptr<FakeCaptureLine> capture = std::make_shared<FakeCaptureLine>();
     std::shared_ptr<FakePlaybackDevice> device = std::make_shared<FakePlaybackDevice>();
     std::shared_ptr<std::shared_ptr<FakePlaybackDevice>> defaultDevice;
+    std::shared_ptr<MemoryRegistryBackend::Storage> settingsStore =
+        std::make_shared<MemoryRegistryBackend::Storage>();
     std::unique_ptr<TMainForm> form;
 };
 
