@@ -55,7 +55,7 @@ void nsAudioDevice::BlockTimerTimer() {
 }
 
 bool nsAudioDevice::GetBlock(std::int32_t& count, ChannelPair& channels) {
-    const StereoSampleBlock& block = (*Slots)[static_cast<std::size_t>(DeliverSlot)];
+    const StereoSampleBlock& block = DeliveryBlock();
     Pair[0] = block.Left.data();
     Pair[1] = block.Right.data();
     count = block.Count;
@@ -109,13 +109,7 @@ void nsAudioDevice::OnBufferDone(const std::uint8_t* bytes, std::int32_t count) 
     }
     LastArrivalTick = Tick_();
     try {
-        {
-            std::lock_guard lock(HandOver);
-            LatestRaw.assign(bytes, bytes + (count > 0 ? count : 0));
-            if (Recording) {
-                RecordedChunks.push_back(LatestRaw);
-            }
-        }
+        PublishRaw(bytes, static_cast<std::size_t>(count > 0 ? count : 0));
         SplitInterleaved16(bytes, count, (*Slots)[static_cast<std::size_t>(WriteSlot)]);
         std::lock_guard lock(HandOver);
         std::swap(WriteSlot, ReadySlot);
@@ -125,6 +119,18 @@ void nsAudioDevice::OnBufferDone(const std::uint8_t* bytes, std::int32_t count) 
         // and the capture watch restarts it.
         Flags &= static_cast<std::uint8_t>(~kRunning);
     }
+}
+
+void nsAudioDevice::PublishRaw(const std::uint8_t* bytes, std::size_t count) {
+    std::lock_guard lock(HandOver);
+    LatestRaw.assign(bytes, bytes + count);
+    if (Recording) {
+        RecordedChunks.push_back(LatestRaw);
+    }
+}
+
+StereoSampleBlock& nsAudioDevice::DeliveryBlock() {
+    return (*Slots)[static_cast<std::size_t>(DeliverSlot)];
 }
 
 bool nsAudioDevice::Close() {

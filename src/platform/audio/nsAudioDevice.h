@@ -63,6 +63,11 @@ protected:
 
     // The completion handler; runs on the capture stream's thread.
     void OnBufferDone(const std::uint8_t* bytes, std::int32_t count);
+    // Keeps the newest block's bytes as LatestRaw, and a copy of them while recording.
+    void PublishRaw(const std::uint8_t* bytes, std::size_t count);
+    // The block that GetBlock hands out. A subclass that delivers its blocks itself,
+    // without the capture stream, fills it.
+    StereoSampleBlock& DeliveryBlock();
 
     std::string ErrorText;
     TSampleBlockEvent OnBlock;

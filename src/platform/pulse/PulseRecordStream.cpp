@@ -19,7 +19,8 @@ PulseRecordStream::Open(std::shared_ptr<PulseConnection> connection, const Optio
         error = "PulseAudio: the sound server connection is lost";
         return nullptr;
     }
-    self->stream_ = pa_stream_new(pulse.Context(), options.name.c_str(), &options.spec, nullptr);
+    const pa_channel_map* map = options.channelMap ? &*options.channelMap : nullptr;
+    self->stream_ = pa_stream_new(pulse.Context(), options.name.c_str(), &options.spec, map);
     if (self->stream_ == nullptr) {
         error = "PulseAudio: cannot create a record stream: " + pulse.LastErrorText();
         return nullptr;
@@ -60,6 +61,21 @@ PulseRecordStream::~PulseRecordStream() {
 
 bool PulseRecordStream::IsReady() const {
     return stream_ != nullptr && pa_stream_get_state(stream_) == PA_STREAM_READY;
+}
+
+bool PulseRecordStream::Cork(bool corked) {
+    PulseLock lock(connection_->Mainloop());
+    if (!IsReady()) {
+        return false;
+    }
+    bool success = false;
+    const PulseOperation operation(pa_stream_cork(
+        stream_, corked ? 1 : 0,
+        [](pa_stream* /*stream*/, int ok, void* userdata) {
+            *static_cast<bool*>(userdata) = ok != 0;
+        },
+        &success));
+    return connection_->Await(operation) && success;
 }
 
 void PulseRecordStream::OnState(pa_stream* /*stream*/, void* userdata) {

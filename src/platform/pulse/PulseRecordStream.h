@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace levora {
@@ -22,6 +23,7 @@ public:
     struct Options {
         std::string name; // shown by the server, e.g. in pactl list
         pa_sample_spec spec{};
+        std::optional<pa_channel_map> channelMap; // the default map for the channel count
         pa_buffer_attr buffer{};
         std::string device; // source name; empty for the server's default
         pa_stream_flags_t flags = PA_STREAM_NOFLAGS;
@@ -40,6 +42,8 @@ public:
     const std::shared_ptr<PulseConnection>& Connection() const { return connection_; }
     // Requires the lock.
     bool IsReady() const;
+    // Pauses or resumes the recording and waits for the server's answer (takes the lock).
+    bool Cork(bool corked);
 
 private:
     PulseRecordStream(std::shared_ptr<PulseConnection> connection, DataHandler onData,

@@ -1,0 +1,35 @@
+#include "audio/MixRecovery.h"
+
+namespace levora {
+
+MonitorTap MonitorTapOf(std::string_view serverName, bool hardwareVolume) {
+    // PipeWire names itself "PulseAudio (on PipeWire x.y.z)".
+    if (serverName.find("PipeWire") != std::string_view::npos || hardwareVolume) {
+        return MonitorTap::BeforeVolume;
+    }
+    return MonitorTap::AfterVolume;
+}
+
+std::vector<float> MixRecoveryGains(MonitorTap tap, const std::vector<double>& linearVolumes,
+                                    bool muted) {
+    std::vector<float> gains(linearVolumes.size(), 1.0F);
+    if (tap == MonitorTap::BeforeVolume) {
+        return gains;
+    }
+    for (std::size_t c = 0; c < gains.size(); ++c) {
+        const double volume = linearVolumes[c];
+        gains[c] = muted || !(volume > 0.0) ? 0.0F : static_cast<float>(1.0 / volume);
+    }
+    return gains;
+}
+
+void ApplyChannelGains(float* samples, std::size_t frames, const std::vector<float>& gains) {
+    const std::size_t channels = gains.size();
+    for (std::size_t i = 0; i < frames; ++i) {
+        for (std::size_t c = 0; c < channels; ++c) {
+            samples[i * channels + c] *= gains[c];
+        }
+    }
+}
+
+} // namespace levora

@@ -1,0 +1,200 @@
+#include "audio/nsLoopbackAudio.h"
+
+#include "audio/LoopbackSamples.h"
+#include "audio/pulse/PulseLoopbackClient.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace levora {
+
+namespace {
+
+constexpr std::chrono::milliseconds kPollWait{10};
+
+// The loopback device records through its client, never through a capture stream.
+std::unique_ptr<CaptureStream> NoCaptureStream() {
+    return nullptr;
+}
+
+} // namespace
+
+class nsLoopbackAudio::GatherHost : public LoopbackGatherHost {
+public:
+    explicit GatherHost(nsLoopbackAudio& device)
+        : device_(device), generation_(device.ClientGeneration) {}
+
+    LoopbackPacketSource* Source() override {
+        return device_.ClientGeneration == generation_ ? device_.Client.get() : nullptr;
+    }
+    bool DeviceCheck() override {
+        return device_.Client != nullptr && device_.Client->IsStillDefault();
+    }
+    void IdleWait() override {
+        std::this_thread::sleep_for(kPollWait);
+        QCoreApplication::processEvents();
+    }
+
+private:
+    nsLoopbackAudio& device_;
+    std::uint64_t generation_;
+};
+
+nsLoopbackAudio::nsLoopbackAudio() : nsLoopbackAudio(PulseLoopbackClientFactory(), SystemTick) {}
+
+nsLoopbackAudio::nsLoopbackAudio(LoopbackClientFactory clientFactory, TickSource tick)
+    : nsAudioDevice(NoCaptureStream, std::move(tick)), ClientFactory(std::move(clientFactory)) {}
+
+nsLoopbackAudio::~nsLoopbackAudio() {
+    ReleaseAll();
+}
+
+bool nsLoopbackAudio::Init() {
+    ReleaseAll();
+    LoopbackOpenFailure failure = LoopbackOpenFailure::Server;
+    std::unique_ptr<LoopbackClient> client = ClientFactory ? ClientFactory(failure) : nullptr;
+    if (client == nullptr) {
+        ErrorText = LoopbackFailureText(failure);
+        // Not alive until an Init succeeds, so the capture watch keeps retrying.
+        ErrorFlag = true;
+        return false;
+    }
+    const LoopbackFormat format = client->Format();
+    SampleRate = format.SampleRate;
+    Channels = format.Channels;
+    BitsPerSample = format.BitsPerSample;
+    SamplesPerBlock = SamplesPerBlockOf(BlockPeriodMs, Channels, SampleRate);
+    Client = std::move(client);
+    ++ClientGeneration;
+
+    Recording = false;
+    ErrorFlag = false;
+    CaptureTimer = std::make_unique<QTimer>();
+    CaptureTimer->setInterval(BlockPeriodMs / 2);
+    QObject::connect(CaptureTimer.get(), &QTimer::timeout, [this] { CaptureTimerTimer(); });
+    return true;
+}
+
+bool nsLoopbackAudio::Start() {
+    // After a failed Init there is nothing to start; the capture watch retries.
+    if (Client == nullptr) {
+        ErrorFlag = true;
+        return false;
+    }
+    if (Started || !Client->Start()) {
+        ReleaseAll();
+        ErrorText = kLoopbackStartFailedText;
+        ErrorFlag = true;
+        return false;
+    }
+    Started = true;
+    LastArrivalTick = Tick_();
+    CaptureTimer->start();
+    return true;
+}
+
+bool nsLoopbackAudio::Close() {
+    if (CaptureTimer != nullptr) {
+        CaptureTimer->stop();
+    }
+    bool stopped = true;
+    if (Client != nullptr && !Client->Stop()) {
+        ErrorText = kLoopbackStopFailedText;
+        stopped = false;
+    }
+    // Released also after a failed stop, so the next Init and Start begin afresh.
+    const bool released = ReleaseAll();
+    return stopped && released;
+}
+
+bool nsLoopbackAudio::IsAlive() {
+    return !ErrorFlag;
+}
+
+std::int32_t nsLoopbackAudio::IsLoopback() {
+    return 1;
+}
+
+bool nsLoopbackAudio::ReleaseAll() {
+    try {
+        FreeCaptureTimer();
+        Client.reset();
+        ++ClientGeneration;
+        Started = false;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void nsLoopbackAudio::FreeCaptureTimer() {
+    if (CaptureTimer == nullptr) {
+        return;
+    }
+    CaptureTimer->stop();
+    CaptureTimer->disconnect();
+    // Released from inside its own event: the timer is still emitting.
+    if (InCaptureEvent) {
+        CaptureTimer.release()->deleteLater();
+    } else {
+        CaptureTimer.reset();
+    }
+}
+
+void nsLoopbackAudio::CaptureTimerTimer() {
+    if (CaptureTimer == nullptr || InCaptureEvent) {
+        return;
+    }
+    CaptureTimer->stop();
+    ErrorFlag = false;
+    std::this_thread::sleep_for(kPollWait);
+    InCaptureEvent = true;
+    struct EndOfEvent {
+        bool& flag;
+        ~EndOfEvent() { flag = false; }
+    } endOfEvent{InCaptureEvent};
+
+    try {
+        const std::uint64_t generation = ClientGeneration;
+        GatherHost host(*this);
+        std::vector<std::int16_t> values;
+        switch (GatherBlock(host, {SampleRate, Channels, BitsPerSample}, SamplesPerBlock, values)) {
+        case GatherResult::Closed:
+            ErrorFlag = false;
+            return;
+        case GatherResult::Failed:
+            // Capture stays stopped until the capture watch restarts it.
+            ErrorFlag = true;
+            return;
+        case GatherResult::Complete:
+            break;
+        }
+
+        const Tick elapsed = Tick_() - LastArrivalTick;
+        if (elapsed < static_cast<Tick>(BlockPeriodMs)) {
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(static_cast<Tick>(BlockPeriodMs) - elapsed));
+        }
+        PublishRaw(reinterpret_cast<const std::uint8_t*>(values.data()),
+                   values.size() * sizeof(std::int16_t));
+        AssembleBlock(values, Channels, DeliveryBlock());
+        std::int32_t count = 0;
+        ChannelPair channels = nullptr;
+        if (OnBlock && GetBlock(count, channels) && count > 0) {
+            OnBlock(this, count, channels);
+        }
+        LastArrivalTick = Tick_();
+        // The receiver may have closed or reopened the device meanwhile.
+        if (CaptureTimer != nullptr && generation == ClientGeneration) {
+            CaptureTimer->start();
+        }
+    } catch (...) {
+        ErrorFlag = true;
+    }
+}
+
+} // namespace levora

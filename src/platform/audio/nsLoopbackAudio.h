@@ -1,0 +1,55 @@
+#pragma once
+
+#include "audio/LoopbackClient.h"
+#include "audio/nsAudioDevice.h"
+
+#include <QTimer>
+
+#include <cstdint>
+#include <memory>
+
+namespace levora {
+
+// Loopback capture of the default output: the mix of everything played, before the
+// master volume. Packets wait in the client until the 62 ms CaptureTimer gathers
+// them into one block on the main thread and delivers it. When nothing arrives for
+// seven polls the device is checked: the same default output gives a block of
+// silence, another one (or none) marks the device not alive, and a restart binds
+// to the then-default output.
+class nsLoopbackAudio : public nsAudioDevice {
+public:
+    // PulseAudio and the system tick.
+    nsLoopbackAudio();
+    nsLoopbackAudio(LoopbackClientFactory clientFactory, TickSource tick);
+    ~nsLoopbackAudio() override;
+
+    bool Init() override;
+    bool Close() override;
+    bool Start() override;
+    bool IsAlive() override;
+    std::int32_t IsLoopback() override;
+
+    // The event of CaptureTimer: gathers and delivers one block.
+    void CaptureTimerTimer();
+
+private:
+    class GatherHost;
+
+    bool ReleaseAll();
+    void FreeCaptureTimer();
+
+    LoopbackClientFactory ClientFactory;
+    std::unique_ptr<LoopbackClient> Client;
+    // Counts the clients held; a capture event notices by it that its client went.
+    std::uint64_t ClientGeneration = 0;
+    std::int32_t SampleRate = 0;
+    std::int32_t Channels = 0;
+    std::int32_t BitsPerSample = 0;
+    bool ErrorFlag = false;
+    bool Started = false;
+    std::int32_t SamplesPerBlock = 0;
+    std::unique_ptr<QTimer> CaptureTimer;
+    bool InCaptureEvent = false;
+};
+
+} // namespace levora

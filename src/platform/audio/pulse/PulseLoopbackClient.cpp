@@ -1,0 +1,264 @@
+#include "audio/pulse/PulseLoopbackClient.h"
+
+#include <pulse/timeval.h>
+#include <pulse/volume.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace levora {
+
+namespace {
+
+// Server fragments of about 20 ms: the capture event polls every 10 ms.
+constexpr std::uint32_t kFragmentMs = 20;
+
+struct ServerQuery {
+    std::string serverName;
+    std::string defaultSink;
+};
+
+struct SinkQuery {
+    bool found = false;
+    std::uint32_t index = PA_INVALID_INDEX;
+    pa_sample_spec spec{};
+    pa_channel_map map{};
+    std::string monitor;
+    bool hardwareVolume = false;
+};
+
+std::string Text(const char* text) {
+    return text != nullptr ? text : std::string();
+}
+
+} // namespace
+
+std::unique_ptr<PulseLoopbackClient> PulseLoopbackClient::Open(LoopbackOpenFailure& failure) {
+    std::string error;
+    std::unique_ptr<PulseLoopbackClient> self(new PulseLoopbackClient());
+    self->connection_ = PulseConnection::Connect("Levora loopback", error);
+    if (self->connection_ == nullptr) {
+        failure = LoopbackOpenFailure::Server;
+        return nullptr;
+    }
+    PulseConnection& pulse = *self->connection_;
+    SinkQuery sink;
+    {
+        PulseLock lock(pulse.Mainloop());
+        ServerQuery server;
+        const PulseOperation serverInfo(pa_context_get_server_info(
+            pulse.Context(),
+            [](pa_context*, const pa_server_info* info, void* userdata) {
+                if (info != nullptr) {
+                    auto* query = static_cast<ServerQuery*>(userdata);
+                    query->serverName = Text(info->server_name);
+                    query->defaultSink = Text(info->default_sink_name);
+                }
+            },
+            &server));
+        if (!pulse.Await(serverInfo) || server.defaultSink.empty()) {
+            failure = LoopbackOpenFailure::DefaultOutput;
+            return nullptr;
+        }
+        self->serverName_ = server.serverName;
+        self->sink_ = server.defaultSink;
+        self->currentDefault_ = server.defaultSink;
+
+        const PulseOperation sinkInfo(pa_context_get_sink_info_by_name(
+            pulse.Context(), self->sink_.c_str(),
+            [](pa_context*, const pa_sink_info* info, int eol, void* userdata) {
+                if (eol == 0 && info != nullptr) {
+                    auto* query = static_cast<SinkQuery*>(userdata);
+                    query->found = true;
+                    query->index = info->index;
+                    query->spec = info->sample_spec;
+                    query->map = info->channel_map;
+                    query->monitor = Text(info->monitor_source_name);
+                    query->hardwareVolume = (info->flags & PA_SINK_HW_VOLUME_CTRL) != 0;
+                }
+            },
+            &sink));
+        if (!pulse.Await(sinkInfo) || !sink.found || sink.monitor.empty()) {
+            failure = LoopbackOpenFailure::Activate;
+            return nullptr;
+        }
+        if (!pa_sample_spec_valid(&sink.spec) || !pa_channel_map_valid(&sink.map) ||
+            sink.map.channels != sink.spec.channels) {
+            failure = LoopbackOpenFailure::MixFormat;
+            return nullptr;
+        }
+        self->sinkIndex_ = sink.index;
+        self->tap_ = MonitorTapOf(self->serverName_, sink.hardwareVolume);
+        self->format_ = {static_cast<std::int32_t>(sink.spec.rate),
+                         static_cast<std::int32_t>(sink.spec.channels), 32};
+        self->gains_.assign(sink.spec.channels, 1.0F);
+        self->queue_ = std::make_unique<LoopbackPacketQueue>(
+            4 * self->format_.Channels,
+            // As long as the endpoint buffer of two block periods.
+            self->format_.SampleRate / 4);
+    }
+
+    PulseRecordStream::Options options;
+    options.name = "Levora loopback";
+    options.spec = {PA_SAMPLE_FLOAT32NE, sink.spec.rate, sink.spec.channels};
+    options.channelMap = sink.map;
+    options.device = sink.monitor;
+    options.buffer.maxlength = static_cast<std::uint32_t>(-1);
+    options.buffer.fragsize =
+        static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentMs * PA_USEC_PER_MSEC, &options.spec));
+    options.buffer.tlength = static_cast<std::uint32_t>(-1);
+    options.buffer.prebuf = static_cast<std::uint32_t>(-1);
+    options.buffer.minreq = static_cast<std::uint32_t>(-1);
+    // Stays on this monitor: when the sink goes, the stream ends with it.
+    options.flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED |
+                                                   PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+    PulseLoopbackClient* raw = self.get();
+    self->stream_ = PulseRecordStream::Open(
+        self->connection_, options,
+        [raw](const void* data, std::size_t bytes) { raw->OnData(data, bytes); }, nullptr, error);
+    if (self->stream_ == nullptr) {
+        failure = LoopbackOpenFailure::Stream;
+        return nullptr;
+    }
+
+    PulseLock lock(pulse.Mainloop());
+    pa_context_set_subscribe_callback(pulse.Context(), OnSubscription, raw);
+    bool subscribed = false;
+    const PulseOperation subscribe(pa_context_subscribe(
+        pulse.Context(),
+        static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK |
+                                            PA_SUBSCRIPTION_MASK_SERVER),
+        [](pa_context*, int success, void* userdata) {
+            *static_cast<bool*>(userdata) = success != 0;
+        },
+        &subscribed));
+    if (!pulse.Await(subscribe) || !subscribed) {
+        failure = LoopbackOpenFailure::CaptureClient;
+        return nullptr;
+    }
+    // Whatever changed before the subscription took effect is read once more; this
+    // also brings the sink's volume.
+    self->RequestServerInfo();
+    self->RequestSinkInfo();
+    return self;
+}
+
+PulseLoopbackClient::~PulseLoopbackClient() {
+    if (connection_ != nullptr) {
+        PulseLock lock(connection_->Mainloop());
+        pa_context_set_subscribe_callback(connection_->Context(), nullptr, nullptr);
+    }
+}
+
+bool PulseLoopbackClient::Start() {
+    return stream_->Cork(false);
+}
+
+bool PulseLoopbackClient::Stop() {
+    return stream_->Cork(true);
+}
+
+bool PulseLoopbackClient::IsStillDefault() {
+    PulseLock lock(connection_->Mainloop());
+    return IsHealthy() && IsStillDefaultOutput(sink_, currentDefault_, sinkExists_);
+}
+
+bool PulseLoopbackClient::GetNextPacketSize(std::int32_t& frames) {
+    {
+        PulseLock lock(connection_->Mainloop());
+        if (!IsHealthy()) {
+            return false;
+        }
+    }
+    return queue_->GetNextPacketSize(frames);
+}
+
+bool PulseLoopbackClient::GetBuffer(LoopbackPacket& packet) {
+    return queue_->GetBuffer(packet);
+}
+
+bool PulseLoopbackClient::ReleaseBuffer(std::int32_t frames) {
+    return queue_->ReleaseBuffer(frames);
+}
+
+bool PulseLoopbackClient::IsHealthy() const {
+    return sinkExists_ && connection_->IsReady() && stream_ != nullptr && stream_->IsReady();
+}
+
+void PulseLoopbackClient::OnSubscription(pa_context* /*context*/,
+                                         pa_subscription_event_type_t event, std::uint32_t index,
+                                         void* userdata) {
+    auto* self = static_cast<PulseLoopbackClient*>(userdata);
+    const auto facility = event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
+    const auto type = event & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
+    if (facility == PA_SUBSCRIPTION_EVENT_SERVER) {
+        self->RequestServerInfo();
+    } else if (facility == PA_SUBSCRIPTION_EVENT_SINK && index == self->sinkIndex_) {
+        if (type == PA_SUBSCRIPTION_EVENT_REMOVE) {
+            self->sinkExists_ = false;
+        } else {
+            self->RequestSinkInfo();
+        }
+    }
+}
+
+void PulseLoopbackClient::RequestServerInfo() {
+    const PulseOperation operation(
+        pa_context_get_server_info(connection_->Context(), OnServerInfo, this));
+}
+
+void PulseLoopbackClient::RequestSinkInfo() {
+    const PulseOperation operation(
+        pa_context_get_sink_info_by_index(connection_->Context(), sinkIndex_, OnSinkInfo, this));
+}
+
+void PulseLoopbackClient::OnServerInfo(pa_context* /*context*/, const pa_server_info* info,
+                                       void* userdata) {
+    if (info != nullptr) {
+        static_cast<PulseLoopbackClient*>(userdata)->currentDefault_ =
+            Text(info->default_sink_name);
+    }
+}
+
+void PulseLoopbackClient::OnSinkInfo(pa_context* /*context*/, const pa_sink_info* info, int eol,
+                                     void* userdata) {
+    if (eol == 0 && info != nullptr) {
+        static_cast<PulseLoopbackClient*>(userdata)->TakeVolume(*info);
+    }
+}
+
+void PulseLoopbackClient::TakeVolume(const pa_sink_info& info) {
+    if (!pa_cvolume_valid(&info.volume)) {
+        return;
+    }
+    std::vector<double> linear(gains_.size());
+    for (std::size_t c = 0; c < linear.size(); ++c) {
+        const std::size_t channel = std::min<std::size_t>(c, info.volume.channels - 1U);
+        linear[c] = pa_sw_volume_to_linear(info.volume.values[channel]);
+    }
+    gains_ = MixRecoveryGains(tap_, linear, info.mute != 0);
+}
+
+void PulseLoopbackClient::OnData(const void* data, std::size_t bytes) {
+    // The monitor of a sink that is no longer the default is not what plays.
+    if (currentDefault_ != sink_) {
+        return;
+    }
+    if (data == nullptr) {
+        queue_->Push(nullptr, bytes);
+        return;
+    }
+    const std::size_t samples = bytes / sizeof(float);
+    scratch_.resize(samples);
+    std::memcpy(scratch_.data(), data, samples * sizeof(float));
+    ApplyChannelGains(scratch_.data(), samples / gains_.size(), gains_);
+    queue_->Push(reinterpret_cast<const std::uint8_t*>(scratch_.data()), samples * sizeof(float));
+}
+
+LoopbackClientFactory PulseLoopbackClientFactory() {
+    return [](LoopbackOpenFailure& failure) -> std::unique_ptr<LoopbackClient> {
+        return PulseLoopbackClient::Open(failure);
+    };
+}
+
+} // namespace levora

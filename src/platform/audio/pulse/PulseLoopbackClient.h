@@ -1,0 +1,74 @@
+#pragma once
+
+#include "audio/LoopbackClient.h"
+#include "audio/LoopbackPacketQueue.h"
+#include "audio/MixRecovery.h"
+#include "pulse/PulseRecordStream.h"
+
+#include <pulse/introspect.h>
+#include <pulse/subscribe.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace levora {
+
+// Records the monitor of the server's default sink in the sink's rate and channel
+// map as 32-bit float. The packets go through a locked queue to the main thread,
+// with the sink's volume taken out again where the monitor carries it (see
+// MonitorTapOf), so they hold the mix before the volume. A subscription follows
+// the sink's volume, its removal and the server's default sink; once the default
+// moves elsewhere no more packets are handed over, so the device check comes.
+class PulseLoopbackClient : public LoopbackClient {
+public:
+    static std::unique_ptr<PulseLoopbackClient> Open(LoopbackOpenFailure& failure);
+    ~PulseLoopbackClient() override;
+    PulseLoopbackClient(const PulseLoopbackClient&) = delete;
+    PulseLoopbackClient& operator=(const PulseLoopbackClient&) = delete;
+
+    LoopbackFormat Format() const override { return format_; }
+    bool Start() override;
+    bool Stop() override;
+    bool IsStillDefault() override;
+    bool GetNextPacketSize(std::int32_t& frames) override;
+    bool GetBuffer(LoopbackPacket& packet) override;
+    bool ReleaseBuffer(std::int32_t frames) override;
+
+    const std::string& SinkName() const { return sink_; }
+    MonitorTap Tap() const { return tap_; }
+
+private:
+    PulseLoopbackClient() = default;
+
+    // These run on the server's thread with the main loop locked.
+    static void OnSubscription(pa_context* context, pa_subscription_event_type_t event,
+                               std::uint32_t index, void* userdata);
+    static void OnServerInfo(pa_context* context, const pa_server_info* info, void* userdata);
+    static void OnSinkInfo(pa_context* context, const pa_sink_info* info, int eol, void* userdata);
+    void RequestServerInfo();
+    void RequestSinkInfo();
+    void TakeVolume(const pa_sink_info& info);
+    void OnData(const void* data, std::size_t bytes);
+    // Requires the lock.
+    bool IsHealthy() const;
+
+    // Everything the server's thread touches is declared before the connection, so
+    // it outlives the connection, whose end stops every callback.
+    LoopbackFormat format_;
+    std::string sink_;
+    std::uint32_t sinkIndex_ = PA_INVALID_INDEX;
+    MonitorTap tap_ = MonitorTap::AfterVolume;
+    std::string serverName_;
+    std::string currentDefault_;
+    bool sinkExists_ = true;
+    std::vector<float> gains_;
+    std::vector<float> scratch_;
+    std::unique_ptr<LoopbackPacketQueue> queue_;
+    std::shared_ptr<PulseConnection> connection_;
+    std::unique_ptr<PulseRecordStream> stream_;
+};
+
+LoopbackClientFactory PulseLoopbackClientFactory();
+
+} // namespace levora

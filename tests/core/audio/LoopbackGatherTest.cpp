@@ -1,0 +1,222 @@
+#include "audio/LoopbackGather.h"
+#include "audio/LoopbackPacketQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <vector>
+
+using namespace levora;
+
+namespace {
+
+constexpr LoopbackFormat kStereoFloat{48000, 2, 32};
+constexpr std::int32_t kFrameBytes = 8;
+
+// Float stereo frames, every sample `value`.
+std::vector<std::uint8_t> Frames(std::int32_t frames, float value) {
+    std::vector<float> samples(static_cast<std::size_t>(frames) * 2, value);
+    std::vector<std::uint8_t> bytes(samples.size() * sizeof(float));
+    std::memcpy(bytes.data(), samples.data(), bytes.size());
+    return bytes;
+}
+
+// A queue that can be made to fail one kind of call.
+class FlakySource : public LoopbackPacketSource {
+public:
+    LoopbackPacketQueue queue{kFrameBytes, 48000};
+    bool failSize = false;
+    bool failGet = false;
+    bool failRelease = false;
+    bool failEmptyRelease = false;
+
+    void Push(std::int32_t frames, float value) {
+        const auto bytes = Frames(frames, value);
+        queue.Push(bytes.data(), bytes.size());
+    }
+    bool GetNextPacketSize(std::int32_t& frames) override {
+        return !failSize && queue.GetNextPacketSize(frames);
+    }
+    bool GetBuffer(LoopbackPacket& packet) override { return !failGet && queue.GetBuffer(packet); }
+    bool ReleaseBuffer(std::int32_t frames) override {
+        if (failRelease || (frames == 0 && failEmptyRelease)) {
+            return false;
+        }
+        return queue.ReleaseBuffer(frames);
+    }
+};
+
+class Host : public LoopbackGatherHost {
+public:
+    FlakySource source;
+    bool open = true;
+    bool stillDefault = true;
+    int deviceChecks = 0;
+    int idleWaits = 0;
+    std::function<void(int)> onIdle;
+
+    LoopbackPacketSource* Source() override { return open ? &source : nullptr; }
+    bool DeviceCheck() override {
+        ++deviceChecks;
+        return stillDefault;
+    }
+    void IdleWait() override {
+        ++idleWaits;
+        if (onIdle) {
+            onIdle(idleWaits);
+        }
+    }
+};
+
+class LoopbackGatherTest : public ::testing::Test {
+protected:
+    GatherResult Gather(LoopbackFormat format = kStereoFloat) {
+        return GatherBlock(host_, format, SamplesPerBlock, values_);
+    }
+
+    static constexpr std::int32_t SamplesPerBlock = 12000;
+    Host host_;
+    std::vector<std::int16_t> values_;
+};
+
+TEST_F(LoopbackGatherTest, GathersWholePacketsUntilABlockIsFullOvershootIncluded) {
+    for (int i = 0; i < 13; ++i) {
+        host_.source.Push(480, 0.5F);
+    }
+    ASSERT_EQ(Gather(), GatherResult::Complete);
+    // 12 packets of 10 ms hold 11520 values, so a 13th is taken whole.
+    EXPECT_EQ(values_.size(), 12480U);
+    EXPECT_EQ(values_.front(), 16384);
+    EXPECT_EQ(host_.deviceChecks, 0);
+}
+
+TEST_F(LoopbackGatherTest, WaitsForPacketsThatArriveWhileIdle) {
+    host_.onIdle = [this](int) { host_.source.Push(2000, 0.25F); };
+    ASSERT_EQ(Gather(), GatherResult::Complete);
+    EXPECT_EQ(values_.size(), 12000U);
+    // One more wait follows the packets that filled the block.
+    EXPECT_EQ(host_.idleWaits, 4);
+    EXPECT_EQ(values_.back(), 8192);
+}
+
+TEST_F(LoopbackGatherTest, SilentPacketsGiveZerosAndAPacketAfterAGapNothing) {
+    host_.source.queue.Push(nullptr, 100 * kFrameBytes); // silent
+    host_.source.queue.MarkGap();
+    host_.source.Push(200, 0.5F); // follows a gap: dropped
+    host_.source.Push(5900, -0.5F);
+    ASSERT_EQ(Gather(), GatherResult::Complete);
+    ASSERT_EQ(values_.size(), 12000U);
+    EXPECT_EQ(values_[0], 0);
+    EXPECT_EQ(values_[199], 0);
+    EXPECT_EQ(values_[200], -16384);
+}
+
+TEST_F(LoopbackGatherTest, NothingPlayingGivesASilentBlockAfterSevenEmptyPolls) {
+    host_.source.Push(100, 0.5F); // gathered, then discarded for the silent block
+    ASSERT_EQ(Gather(), GatherResult::Complete);
+    EXPECT_EQ(host_.deviceChecks, 1);
+    EXPECT_EQ(host_.idleWaits, kIdlePollsBeforeDeviceCheck);
+    EXPECT_EQ(values_, std::vector<std::int16_t>(12000, 0));
+}
+
+TEST_F(LoopbackGatherTest, APacketResetsTheEmptyPollCount) {
+    host_.onIdle = [this](int wait) {
+        if (wait == 5) {
+            host_.source.Push(10, 0.5F);
+        }
+    };
+    ASSERT_EQ(Gather(), GatherResult::Complete);
+    EXPECT_EQ(host_.idleWaits, 5 + kIdlePollsBeforeDeviceCheck);
+    EXPECT_EQ(host_.deviceChecks, 1);
+}
+
+TEST_F(LoopbackGatherTest, FailuresEndTheGathering) {
+    struct Case {
+        const char* what;
+        std::function<void(Host&)> arrange;
+        GatherResult result;
+    };
+    const Case cases[] = {
+        {"another default output", [](Host& h) { h.stillDefault = false; }, GatherResult::Failed},
+        {"size query", [](Host& h) { h.source.failSize = true; }, GatherResult::Failed},
+        {"get buffer",
+         [](Host& h) {
+             h.source.Push(10, 0.1F);
+             h.source.failGet = true;
+         },
+         GatherResult::Failed},
+        {"release",
+         [](Host& h) {
+             h.source.Push(10, 0.1F);
+             h.source.failRelease = true;
+         },
+         GatherResult::Failed},
+        {"release of the silent block", [](Host& h) { h.source.failEmptyRelease = true; },
+         GatherResult::Failed},
+        {"closed while idle", [](Host& h) { h.onIdle = [&h](int) { h.open = false; }; },
+         GatherResult::Closed},
+    };
+    for (const Case& c : cases) {
+        Host host;
+        c.arrange(host);
+        std::vector<std::int16_t> values;
+        EXPECT_EQ(GatherBlock(host, kStereoFloat, SamplesPerBlock, values), c.result) << c.what;
+    }
+}
+
+TEST_F(LoopbackGatherTest, ATwentyFourBitMixFormatFailsEveryGatheringEvenInSilence) {
+    const LoopbackFormat format{48000, 2, 24};
+    EXPECT_EQ(Gather(format), GatherResult::Failed);
+    host_.source.Push(100, 0.5F);
+    EXPECT_EQ(Gather(format), GatherResult::Failed);
+    EXPECT_EQ(host_.deviceChecks, 0);
+}
+
+TEST(LoopbackPacketQueue, DropsTheOldestSoundWhenTheConsumerFallsBehind) {
+    LoopbackPacketQueue queue(kFrameBytes, 1000);
+    for (int i = 1; i <= 4; ++i) {
+        const auto bytes = Frames(400, static_cast<float>(i) / 8.0F);
+        queue.Push(bytes.data(), bytes.size() + 3); // a partial frame is ignored
+    }
+    std::int32_t frames = 0;
+    ASSERT_TRUE(queue.GetNextPacketSize(frames));
+    EXPECT_EQ(frames, 400);
+    LoopbackPacket packet;
+    ASSERT_TRUE(queue.GetBuffer(packet));
+    // Packets 1 and 2 were dropped; 3 follows the gap.
+    EXPECT_TRUE(packet.Discontinuity);
+    float first = 0.0F;
+    std::memcpy(&first, packet.Data, sizeof(first));
+    EXPECT_EQ(first, 3.0F / 8.0F);
+    EXPECT_FALSE(queue.ReleaseBuffer(399));
+    ASSERT_TRUE(queue.ReleaseBuffer(0)); // given back untaken
+    ASSERT_TRUE(queue.GetBuffer(packet));
+    EXPECT_EQ(packet.Frames, 400);
+    ASSERT_TRUE(queue.ReleaseBuffer(400));
+    ASSERT_TRUE(queue.GetBuffer(packet));
+    EXPECT_FALSE(packet.Discontinuity);
+    ASSERT_TRUE(queue.ReleaseBuffer(400));
+    ASSERT_TRUE(queue.GetBuffer(packet));
+    EXPECT_EQ(packet.Frames, 0);
+    EXPECT_TRUE(queue.ReleaseBuffer(0));
+}
+
+TEST(IsStillDefaultOutput, OnlyTheSameExistingOutputPasses) {
+    EXPECT_TRUE(IsStillDefaultOutput("speakers", "speakers", true));
+    EXPECT_FALSE(IsStillDefaultOutput("speakers", "headphones", true));
+    EXPECT_FALSE(IsStillDefaultOutput("speakers", "speakers", false));
+    EXPECT_FALSE(IsStillDefaultOutput("", "", true));
+}
+
+TEST(LoopbackFailureText, NamesEveryStep) {
+    EXPECT_EQ(LoopbackFailureText(LoopbackOpenFailure::Server),
+              "IMMDeviceEnumeratorの生成に失敗しました。");
+    EXPECT_EQ(LoopbackFailureText(LoopbackOpenFailure::Stream),
+              "エンドポイントバッファーのサイズの取得失敗しました。");
+    EXPECT_EQ(LoopbackFailureText(LoopbackOpenFailure::CaptureClient),
+              "キャプチャークライアントの取得に失敗しました。");
+}
+
+} // namespace
