@@ -2,7 +2,9 @@
 
 #include "FakeCaptureStream.h"
 #include "FakeEndpointVolume.h"
+#include "FakeLoopbackClient.h"
 #include "audio/nsAudioDevice.h"
+#include "audio/nsLoopbackAudio.h"
 #include "main/MainFrm.h"
 #include "settings/LevoraDef.h"
 #include "settings/ZBRegIni.h"
@@ -50,6 +52,9 @@ protected:
         form = std::make_unique<TMainForm>(TMainForm::Services{
             .MakeStereoMixerDevice = [line = capture] {
                 return std::make_unique<nsAudioDevice>(line->Factory(), SystemTick);
+            },
+            .MakeLoopbackDevice = [line = loopback] {
+                return std::make_unique<nsLoopbackAudio>(line->Factory(), SystemTick);
             }});
         form->show();
         QCoreApplication::processEvents();
@@ -72,6 +77,7 @@ protected:
     }
 
     std::shared_ptr<FakeCaptureLine> capture = std::make_shared<FakeCaptureLine>();
+    std::shared_ptr<FakeLoopbackLine> loopback = std::make_shared<FakeLoopbackLine>();
     std::shared_ptr<FakePlaybackDevice> device = std::make_shared<FakePlaybackDevice>();
     std::shared_ptr<std::shared_ptr<FakePlaybackDevice>> defaultDevice;
     std::shared_ptr<MemoryRegistryBackend::Storage> settingsStore =

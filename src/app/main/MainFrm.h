@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+class QAction;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -33,6 +34,7 @@ public:
     // What the platform hands the window; tests pass fakes.
     struct Services {
         std::function<std::unique_ptr<nsAudioDevice>()> MakeStereoMixerDevice;
+        std::function<std::unique_ptr<nsAudioDevice>()> MakeLoopbackDevice;
         TickSource Tick = SystemTick;
     };
 
@@ -44,9 +46,18 @@ public:
     void EndPopupMenuClick();  // the tray menu's exit: store the window state first
     void EndSession();         // end of the desktop session, SIGTERM, SIGINT, SIGHUP
 
+    // Sound source commands of both pop-up menus.
+    void GrpSoundSourceTypeMenuClick(); // the submenu opens: mark the active source
+    void GrpStereoMixerMenuClick();
+    void GrpLoopBackMenuClick();
+    void GrpRestartDeviceMenuClick();
+
     // Read by tests and by other parts of the window.
     int32_t CurrentVolume() const { return CurrentVolume_; }
     bool IsDisplayActive() const { return DisplayActive; }
+    bool IsRestarting() const { return Restarting; }
+    const QAction* LoopBackMenuItem() const { return LoopBackMenu; }
+    const QAction* StereoMixerMenuItem() const { return StereoMixerMenu; }
     const VolumeHistoryState& VolumeHistory() const { return VolumeHistory_; }
     const QLabel* VolumeLabelWidget() const { return VolumeLabel; }
     const QLabel* DbLabelWidget() const { return dBLabel; }
@@ -94,7 +105,13 @@ private:
 
     // Capture.
     void StartFirstCapture();
+    void InstallBlockHandler();
+    bool StartCapture();
     bool StopCapture();
+    void DeviceCheckTimerTimer();
+    void RebootTimerTimer();
+    void RestartCaptureOn(nsAudioDevice* device);
+    void ResumeAfterSourceCommand();
 
     Services Services_;
 
@@ -120,6 +137,13 @@ private:
     QTimer* ShowAfterTimer = nullptr;
     QTimer* HotKeyTimer = nullptr;
     QTimer* DeviceCheckTimer = nullptr;
+    QTimer* RebootTimer = nullptr;
+
+    // Sound source items; the pop-up menus hold them.
+    QAction* StereoMixerMenu = nullptr;
+    QAction* LoopBackMenu = nullptr;
+    QAction* GrpStereoMixerMenu = nullptr;
+    QAction* GrpLoopBackMenu = nullptr;
 
     // Off-screen images of the graphs.
     QImage SpectrumBitmap, VolumeBitmap, WaveBitmap, LRBitmap;
@@ -165,6 +189,7 @@ private:
 
     // Capture.
     std::unique_ptr<nsAudioDevice> StereoMixerDevice;
+    std::unique_ptr<nsAudioDevice> LoopbackDevice;
     nsAudioDevice* ActiveDevice = nullptr;
 };
 

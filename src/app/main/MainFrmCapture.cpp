@@ -1,10 +1,14 @@
-// Choosing, starting and stopping the capture device.
+// Choosing, starting, watching and restarting the capture device.
 #include "main/MainFrm.h"
 
 #include "audio/nsAudioDevice.h"
 #include "main/MessageBox.h"
+#include "settings/LevoraDef.h"
+#include "volume/MasterVolume.h"
 #include "volume/TVolumeCtrlThread.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace levora {
@@ -15,17 +19,49 @@ const char* const kStereoMixerFailure =
     "ステレオミキサーが有効で無い可能性があります。\n"
     "ループバック音源に切り替える場合は、\n"
     "この後表示されるLevoraの画面を右クリックして表示されるメニューで音源の切り替えを行ってください。";
+
+// Resumes the thread and the watch even when a restart step throws.
+struct ResumeAfterRestart {
+    std::function<void()> resume;
+    ~ResumeAfterRestart() { resume(); }
+};
 } // namespace
 
-void TMainForm::StartFirstCapture() {
-    ActiveDevice = StereoMixerDevice.get();
-    ActiveDevice->Init();
+void TMainForm::InstallBlockHandler() {
     ActiveDevice->SetOnBlock([this](nsAudioDevice* sender, int32_t count, ChannelPair channels) {
         ProcessBlock(sender, count, channels);
     });
+}
+
+void TMainForm::StartFirstCapture() {
+    ActiveDevice = GlobalSettings.SoundSourceType != 0 ? LoopbackDevice.get() : StereoMixerDevice.get();
+    ActiveDevice->Init();
+    InstallBlockHandler();
     if (!ActiveDevice->Start() && ActiveDevice->IsLoopback() == 0) {
         ShowWarningBox(this, "%s", kStereoMixerFailure);
     }
+}
+
+bool TMainForm::StartCapture() {
+    InitMixer();
+    InitMuteControl();
+    InitVolumeControl();
+    VolumeThread->SetVolumeRange(VolumeMin, VolumeMax);
+    uint32_t mute = 0;
+    if (GetMasterMute(mute)) {
+        StartMute = mute;
+        StartMuteKnown = true;
+    }
+    VolumeHistory_.Reset(VolumePaintBox->width());
+    Decision.AiHistogram.Reset(VolumeMin, VolumeMax);
+    if (!ActiveDevice->Init()) {
+        return false;
+    }
+    InstallBlockHandler();
+    ActiveDevice->Start(); // a device that did not start is caught by the watch
+    HotKeyTimer->start();
+    ShowAfterTimer->start();
+    return true;
 }
 
 bool TMainForm::StopCapture() {
@@ -38,6 +74,82 @@ bool TMainForm::StopCapture() {
     VolumeHistory_.Clear();
     Decision.AiHistogram.Empty();
     return true;
+}
+
+void TMainForm::DeviceCheckTimerTimer() {
+    DeviceCheckTimer->stop();
+    const bool alive = VolumeThread && VolumeThread->IsResponsive() && ActiveDevice->IsAlive();
+    if (!alive) {
+        RebootTimer->start();
+        return;
+    }
+    // Somebody else (or the volume thread) moved the volume: adopt it.
+    uint32_t volume = 0;
+    GetMasterVolume(volume);
+    if (static_cast<int32_t>(volume) != CurrentVolume_) {
+        ApplyVolume(static_cast<int32_t>(volume));
+    }
+    DeviceCheckTimer->start();
+}
+
+void TMainForm::RebootTimerTimer() {
+    RebootTimer->stop();
+    Restarting = true;
+    {
+        ResumeAfterRestart resume{[this] {
+            Restarting = false;
+            VolumeThread->SetReady(true);
+            QCoreApplication::processEvents();
+        }};
+        QCoreApplication::processEvents();
+        StopCapture();
+        StartCapture();
+    }
+    DeviceCheckTimer->start();
+}
+
+void TMainForm::RestartCaptureOn(nsAudioDevice* device) {
+    StopCapture();
+    ActiveDevice = device;
+    StartCapture();
+}
+
+void TMainForm::ResumeAfterSourceCommand() {
+    VolumeThread->SetReady(true);
+    DeviceCheckTimer->start();
+}
+
+void TMainForm::GrpSoundSourceTypeMenuClick() {
+    const bool loopback = ActiveDevice->IsLoopback() != 0;
+    LoopBackMenu->setChecked(loopback);
+    GrpLoopBackMenu->setChecked(loopback);
+    StereoMixerMenu->setChecked(!loopback);
+    GrpStereoMixerMenu->setChecked(!loopback);
+}
+
+void TMainForm::GrpStereoMixerMenuClick() {
+    if (ActiveDevice->IsLoopback() == 0) {
+        return;
+    }
+    RestartCaptureOn(StereoMixerDevice.get());
+    GlobalSettings.SoundSourceType = 0;
+    SaveSettings();
+    ResumeAfterSourceCommand();
+}
+
+void TMainForm::GrpLoopBackMenuClick() {
+    if (ActiveDevice->IsLoopback() == 1) {
+        return;
+    }
+    RestartCaptureOn(LoopbackDevice.get());
+    GlobalSettings.SoundSourceType = 1;
+    SaveSettings();
+    ResumeAfterSourceCommand();
+}
+
+void TMainForm::GrpRestartDeviceMenuClick() {
+    RestartCaptureOn(ActiveDevice);
+    ResumeAfterSourceCommand();
 }
 
 } // namespace levora

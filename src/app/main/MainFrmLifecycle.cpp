@@ -30,13 +30,29 @@ TMainForm::TMainForm(Services services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       Services_(std::move(services)),
-      StereoMixerDevice(Services_.MakeStereoMixerDevice()) {
+      StereoMixerDevice(Services_.MakeStereoMixerDevice()),
+      LoopbackDevice(Services_.MakeLoopbackDevice()) {
     setWindowTitle(QStringLiteral("Levora"));
     CreateControls();
     ShowAfterTimer = MakeTimer(this, 100);
     HotKeyTimer = MakeTimer(this, 100);
     DeviceCheckTimer = MakeTimer(this, 1000);
+    RebootTimer = MakeTimer(this, 2000);
     connect(ShowAfterTimer, &QTimer::timeout, this, &TMainForm::ShowAfterTimerTimer);
+    connect(DeviceCheckTimer, &QTimer::timeout, this, &TMainForm::DeviceCheckTimerTimer);
+    connect(RebootTimer, &QTimer::timeout, this, &TMainForm::RebootTimerTimer);
+    for (QAction** item : {&StereoMixerMenu, &LoopBackMenu, &GrpStereoMixerMenu, &GrpLoopBackMenu}) {
+        *item = new QAction(this);
+        (*item)->setCheckable(true);
+    }
+    StereoMixerMenu->setText(QStringLiteral("ステレオミキサー(&M)"));
+    GrpStereoMixerMenu->setText(QStringLiteral("ステレオミキサー(&M)"));
+    LoopBackMenu->setText(QStringLiteral("ループバック(&L)"));
+    GrpLoopBackMenu->setText(QStringLiteral("ループバック(&L)"));
+    connect(StereoMixerMenu, &QAction::triggered, this, &TMainForm::GrpStereoMixerMenuClick);
+    connect(GrpStereoMixerMenu, &QAction::triggered, this, &TMainForm::GrpStereoMixerMenuClick);
+    connect(LoopBackMenu, &QAction::triggered, this, &TMainForm::GrpLoopBackMenuClick);
+    connect(GrpLoopBackMenu, &QAction::triggered, this, &TMainForm::GrpLoopBackMenuClick);
     SyncCalls.SetWakeHook([this] {
         QMetaObject::invokeMethod(this, [this] { SyncCalls.ServePending(); }, Qt::QueuedConnection);
     });
@@ -99,6 +115,7 @@ void TMainForm::FormShow() {
     EndBtn->setFocus();
     UpdateDbLabel();
     StartVolumeThread();
+    DeviceCheckTimer->start();
     ShowAfterTimer->start();
     InFormShow = false;
     if (CloseAfterShow) {
@@ -168,6 +185,7 @@ void TMainForm::FormClose() {
     }
     HotKeyTimer->stop();
     DeviceCheckTimer->stop();
+    RebootTimer->stop();
     VolumeHistory_.Clear();
     if (StartVolumeKnown) {
         SetMasterVolume(StartVolume);

@@ -1,5 +1,6 @@
 // Process entry: one Levora per user, the forms created once, then the event loop.
 #include "audio/nsAudioDevice.h"
+#include "audio/nsLoopbackAudio.h"
 #include "dialogs/ChangeShortcutSettingFrm.h"
 #include "dialogs/ForceVolCtrlFrm.h"
 #include "dialogs/LoudnessSettingFrm.h"
@@ -37,7 +38,9 @@ int main(int argc, char** argv) {
 
         SetEndpointVolumeFactory(PulseEndpointVolumeFactory());
         InstallSettingsFile();
-        TMainForm MainForm({.MakeStereoMixerDevice = [] { return std::make_unique<nsAudioDevice>(); }});
+        TMainForm MainForm(
+            {.MakeStereoMixerDevice = [] { return std::make_unique<nsAudioDevice>(); },
+             .MakeLoopbackDevice = [] { return std::make_unique<nsLoopbackAudio>(); }});
         TForceVolCtrlForm ForceVolCtrlForm;
         TAboutBox AboutBox;
         TLoudnessSettingForm LoudnessSettingForm;
