@@ -3,6 +3,7 @@
 #include "FakeCaptureStream.h"
 #include "FakeEndpointVolume.h"
 #include "FakeLoopbackClient.h"
+#include "QtTestApplication.h"
 #include "audio/nsAudioDevice.h"
 #include "audio/nsLoopbackAudio.h"
 #include "main/MainFrm.h"
@@ -20,21 +21,12 @@
 
 namespace levora::testing {
 
-inline void EnsureWidgetsApplication() {
-    static int argc = 1;
-    static char name[] = "levora-app-tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) {
-        static QApplication application(argc, argv);
-    }
-}
-
 // A main window on fake platform services: a capture line the test completes
 // buffers on, and a playback device whose volume and mute it can read and change.
 class MainFormFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureWidgetsApplication();
+        EnsureQtApplication<QApplication>();
         defaultDevice = std::make_shared<std::shared_ptr<FakePlaybackDevice>>(device);
         SetEndpointVolumeFactory(FakeEndpointVolumeFactory(defaultDevice));
         InstallRegistryBackend([store = settingsStore] {

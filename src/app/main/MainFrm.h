@@ -111,6 +111,7 @@ private:
     void DeviceCheckTimerTimer();
     void RebootTimerTimer();
     void RestartCaptureOn(nsAudioDevice* device);
+    void SwitchSource(nsAudioDevice* device, int32_t soundSourceType);
     void ResumeAfterSourceCommand();
 
     Services Services_;

@@ -128,21 +128,19 @@ void TMainForm::GrpSoundSourceTypeMenuClick() {
 }
 
 void TMainForm::GrpStereoMixerMenuClick() {
-    if (ActiveDevice->IsLoopback() == 0) {
-        return;
-    }
-    RestartCaptureOn(StereoMixerDevice.get());
-    GlobalSettings.SoundSourceType = 0;
-    SaveSettings();
-    ResumeAfterSourceCommand();
+    SwitchSource(StereoMixerDevice.get(), 0);
 }
 
 void TMainForm::GrpLoopBackMenuClick() {
-    if (ActiveDevice->IsLoopback() == 1) {
-        return;
+    SwitchSource(LoopbackDevice.get(), 1);
+}
+
+void TMainForm::SwitchSource(nsAudioDevice* device, int32_t soundSourceType) {
+    if (ActiveDevice->IsLoopback() == device->IsLoopback()) {
+        return; // already the active source: nothing changes, not even the setting
     }
-    RestartCaptureOn(LoopbackDevice.get());
-    GlobalSettings.SoundSourceType = 1;
+    RestartCaptureOn(device);
+    GlobalSettings.SoundSourceType = soundSourceType;
     SaveSettings();
     ResumeAfterSourceCommand();
 }
