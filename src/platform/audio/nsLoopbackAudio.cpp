@@ -44,7 +44,8 @@ private:
     std::uint64_t generation_;
 };
 
-nsLoopbackAudio::nsLoopbackAudio() : nsLoopbackAudio(PulseLoopbackClientFactory(), SystemTick) {}
+nsLoopbackAudio::nsLoopbackAudio()
+    : nsLoopbackAudio(PulseLoopbackClientFactory(BlockPeriodMs), SystemTick) {}
 
 nsLoopbackAudio::nsLoopbackAudio(LoopbackClientFactory clientFactory, TickSource tick)
     : nsAudioDevice(NoCaptureStream, std::move(tick)), ClientFactory(std::move(clientFactory)) {}
