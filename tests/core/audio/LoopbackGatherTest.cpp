@@ -132,7 +132,7 @@ TEST_F(LoopbackGatherTest, SilentPacketsGiveZerosAndAPacketAfterAGapNothing) {
 
 TEST_F(LoopbackGatherTest, NothingPlayingGivesASilentBlockAfterSevenEmptyPolls) {
     host_.source.Push(480, 0.5F); // gathered, then discarded for the silent block
-    ASSERT_EQ(Gather(), GatherResult::Complete);
+    ASSERT_EQ(Gather(), GatherResult::Silence);
     EXPECT_EQ(host_.deviceChecks, 1);
     EXPECT_EQ(host_.idleWaits, kIdlePollsBeforeDeviceCheck);
     EXPECT_EQ(values_, std::vector<std::int16_t>(12000, 0));
@@ -144,7 +144,7 @@ TEST_F(LoopbackGatherTest, APacketResetsTheEmptyPollCount) {
             host_.source.Push(480, 0.5F);
         }
     };
-    ASSERT_EQ(Gather(), GatherResult::Complete);
+    ASSERT_EQ(Gather(), GatherResult::Silence);
     EXPECT_EQ(host_.idleWaits, 5 + kIdlePollsBeforeDeviceCheck);
     EXPECT_EQ(host_.deviceChecks, 1);
 }

@@ -12,8 +12,9 @@ namespace levora {
 
 namespace {
 
-// Server fragments of about 20 ms: the capture event polls every 10 ms.
-constexpr std::uint32_t kFragmentMs = 20;
+// Server fragments of about 10 ms, about one packet each: the capture event polls
+// every 10 ms, and a block then rarely takes a packet more than it needs.
+constexpr std::uint32_t kFragmentMs = 10;
 
 struct ServerQuery {
     std::string serverName;
