@@ -118,6 +118,12 @@ TEST_F(PulseLoopbackTest, BlocksCarryThePlayedLevelWhateverTheSinkVolume) {
     RunUntil([] { return false; }, 300);
     const double atQuarter = MedianLevelOver(1500);
 
+    int exitCode = -1;
+    server_.Pactl({"set-sink-mute", server_.SinkName(), "1"}, &exitCode);
+    ASSERT_EQ(exitCode, 0);
+    RunUntil([] { return false; }, 300);
+    EXPECT_EQ(MedianLevelOver(500), -200.0) << "muted: nothing to recover";
+
     std::cout << "tone " << kToneDb << " dB; loopback at 100 %: " << atFull
               << " dB, at 25 %: " << atQuarter << " dB; " << perSecond << " blocks per second\n";
     EXPECT_NEAR(perSecond, 8.0, 1.0);
@@ -172,6 +178,21 @@ TEST_F(PulseLoopbackTest, ANewDefaultSinkEndsTheCaptureAndARestartFollowsIt) {
     ASSERT_TRUE(RunUntil([this] { return received_.size() >= 4; }, 3000));
     EXPECT_TRUE(device_.IsAlive());
     std::cout << "after the restart the newest block peaks at " << received_.back().peak << "\n";
+}
+
+TEST_F(PulseLoopbackTest, ARemovedSinkEndsTheCapture) {
+    int exitCode = -1;
+    const std::string module =
+        server_.Pactl({"load-module", "module-null-sink", "sink_name=levora_gone"}, &exitCode);
+    ASSERT_EQ(exitCode, 0);
+    server_.Pactl({"set-default-sink", "levora_gone"}, &exitCode);
+    ASSERT_EQ(exitCode, 0);
+    StartCollecting();
+    ASSERT_TRUE(RunUntil([this] { return !received_.empty(); }, 3000));
+
+    server_.Pactl({"unload-module", module.substr(0, module.find('\n'))}, &exitCode);
+    ASSERT_EQ(exitCode, 0);
+    EXPECT_TRUE(RunUntil([this] { return !device_.IsAlive(); }, 1000));
 }
 
 TEST_F(PulseLoopbackTest, AKilledServerEndsAsADeadDeviceAndARestartedOneCapturesAgain) {
