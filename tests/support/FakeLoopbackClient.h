@@ -16,6 +16,7 @@ class FakeLoopbackLine : public std::enable_shared_from_this<FakeLoopbackLine> {
 public:
     std::optional<LoopbackOpenFailure> failOpen;
     LoopbackFormat format{48000, 2, 32};
+    std::int32_t packetFrames = 480;
     bool failStart = false;
     bool failStop = false;
     bool stillDefault = true;
@@ -41,7 +42,8 @@ public:
         line_->open = true;
         ++line_->opens;
         line_->queue = std::make_unique<LoopbackPacketQueue>(
-            line_->format.Channels * line_->format.BitsPerSample / 8, line_->format.SampleRate);
+            line_->format.Channels * line_->format.BitsPerSample / 8, line_->packetFrames,
+            line_->format.SampleRate);
     }
     ~FakeLoopbackClient() override { line_->open = false; }
 

@@ -63,7 +63,7 @@ GatherResult GatherBlock(LoopbackGatherHost& host, const LoopbackFormat& format,
             }
             // Nothing is playing: a block of silence keeps the analysis at the block rate.
             values.assign(static_cast<std::size_t>(samplesPerBlock), 0);
-            return source->ReleaseBuffer(0) ? GatherResult::Complete : GatherResult::Failed;
+            return source->ReleaseBuffer(0) ? GatherResult::Silence : GatherResult::Failed;
         }
         host.IdleWait();
         ++idlePolls;

@@ -48,6 +48,7 @@ public:
 
 enum class GatherResult {
     Complete, // `values` holds at least one block
+    Silence,  // nothing arrived: `values` holds one block of zeros
     Closed,   // the capture was closed meanwhile; nothing to deliver
     Failed,   // a capture call failed, the format is not understood or the device changed
 };

@@ -5,28 +5,41 @@
 
 namespace levora {
 
-LoopbackPacketQueue::LoopbackPacketQueue(std::int32_t bytesPerFrame, std::int32_t maxFrames)
+LoopbackPacketQueue::LoopbackPacketQueue(std::int32_t bytesPerFrame, std::int32_t packetFrames,
+                                         std::int32_t maxFrames)
     : bytesPerFrame_(static_cast<std::size_t>(std::max(bytesPerFrame, 1))),
-      maxFrames_(std::max(maxFrames, 1)) {}
+      packetFrames_(std::max(packetFrames, 1)), maxFrames_(std::max(maxFrames, packetFrames_)) {}
 
 void LoopbackPacketQueue::Push(const std::uint8_t* data, std::size_t bytes) {
-    const std::size_t frames = bytes / bytesPerFrame_;
-    if (frames == 0) {
-        return;
+    const std::size_t packetBytes = static_cast<std::size_t>(packetFrames_) * bytesPerFrame_;
+    while (bytes > 0) {
+        const std::size_t take = std::min(bytes, packetBytes - tail_.size());
+        if (data != nullptr) {
+            tail_.insert(tail_.end(), data, data + take);
+            data += take;
+            tailHasSound_ = true;
+        } else {
+            tail_.insert(tail_.end(), take, 0);
+        }
+        bytes -= take;
+        if (tail_.size() == packetBytes) {
+            Entry entry;
+            entry.Frames = packetFrames_;
+            entry.Silent = !tailHasSound_;
+            entry.Bytes = std::move(tail_);
+            tail_.clear();
+            tailHasSound_ = false;
+            Publish(std::move(entry));
+        }
     }
-    Entry entry;
-    entry.Frames = static_cast<std::int32_t>(
-        std::min<std::size_t>(frames, static_cast<std::size_t>(INT32_MAX)));
-    entry.Silent = data == nullptr;
-    if (data != nullptr) {
-        entry.Bytes.assign(data, data + static_cast<std::size_t>(entry.Frames) * bytesPerFrame_);
-    }
+}
+
+void LoopbackPacketQueue::Publish(Entry entry) {
     std::lock_guard lock(mutex_);
-    entry.Discontinuity = std::exchange(gap_, false);
     waitingFrames_ += entry.Frames;
     waiting_.push_back(std::move(entry));
     bool dropped = false;
-    while (waitingFrames_ > maxFrames_ && waiting_.size() > 1) {
+    while (waitingFrames_ > maxFrames_) {
         waitingFrames_ -= waiting_.front().Frames;
         waiting_.pop_front();
         dropped = true;
@@ -34,11 +47,6 @@ void LoopbackPacketQueue::Push(const std::uint8_t* data, std::size_t bytes) {
     if (dropped) {
         waiting_.front().Discontinuity = true;
     }
-}
-
-void LoopbackPacketQueue::MarkGap() {
-    std::lock_guard lock(mutex_);
-    gap_ = true;
 }
 
 bool LoopbackPacketQueue::GetNextPacketSize(std::int32_t& frames) {
@@ -63,7 +71,7 @@ bool LoopbackPacketQueue::GetBuffer(LoopbackPacket& packet) {
         waitingFrames_ -= held_.Frames;
         holding_ = true;
     }
-    packet.Data = held_.Bytes.empty() ? nullptr : held_.Bytes.data();
+    packet.Data = held_.Bytes.data();
     packet.Frames = held_.Frames;
     packet.Silent = held_.Silent;
     packet.Discontinuity = held_.Discontinuity;

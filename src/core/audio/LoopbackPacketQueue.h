@@ -10,19 +10,19 @@
 
 namespace levora {
 
-// Hands packets from the sound server's thread to the main thread. The producer
-// pushes whole frames as they arrive; the consumer takes them one at a time as a
+// Hands sound from the sound server's thread to the main thread in packets of
+// `packetFrames` frames. The producer pushes sound as it arrives; only whole
+// packets become visible, and the consumer takes them one at a time as a
 // LoopbackPacketSource. At most `maxFrames` frames wait: when the consumer falls
-// behind, the oldest sound is dropped and the packet after the gap is marked.
+// behind, the oldest packets are dropped and the packet after the gap is marked.
 class LoopbackPacketQueue : public LoopbackPacketSource {
 public:
-    LoopbackPacketQueue(std::int32_t bytesPerFrame, std::int32_t maxFrames);
+    LoopbackPacketQueue(std::int32_t bytesPerFrame, std::int32_t packetFrames,
+                        std::int32_t maxFrames);
 
-    // Producer side, any thread. `data` null stands for `bytes` of silence; a
-    // trailing partial frame is ignored.
+    // Producer side, one thread at a time. `data` null stands for `bytes` of
+    // silence; a packet made of silence alone is marked silent.
     void Push(const std::uint8_t* data, std::size_t bytes);
-    // The next packet pushed follows lost sound.
-    void MarkGap();
 
     // Consumer side, one thread.
     bool GetNextPacketSize(std::int32_t& frames) override;
@@ -39,12 +39,17 @@ private:
         bool Discontinuity = false;
     };
 
+    void Publish(Entry entry);
+
     const std::size_t bytesPerFrame_;
+    const std::int32_t packetFrames_;
     const std::int64_t maxFrames_;
+    // The packet being filled; only the producer touches it.
+    std::vector<std::uint8_t> tail_;
+    bool tailHasSound_ = false;
     std::mutex mutex_;
     std::deque<Entry> waiting_;
     std::int64_t waitingFrames_ = 0;
-    bool gap_ = false;
     // The packet between GetBuffer and ReleaseBuffer; only the consumer touches it.
     Entry held_;
     bool holding_ = false;

@@ -13,6 +13,11 @@ namespace levora {
 std::int32_t SamplesPerBlockOf(std::int32_t blockPeriodMs, std::int32_t channels,
                                std::int32_t sampleRate);
 
+// Frames per packet of a loopback capture: about 10 ms, sized so that twelve
+// packets make one block exactly (of `samplesPerBlock` values). The gathering then
+// ends a block without overshoot and blocks follow each other at the block rate.
+std::int32_t LoopbackPacketFrames(std::int32_t samplesPerBlock, std::int32_t channels);
+
 // One float sample as a 16-bit value: trunc(v * 32768), saturated to the 16-bit
 // range, so +1.0 gives 32767. A NaN repeats `previous`.
 std::int16_t FloatToSample16(float value, std::int16_t previous);

@@ -14,7 +14,8 @@ namespace levora {
 
 namespace {
 
-constexpr std::chrono::milliseconds kPollWait{10};
+constexpr int kPollMs = 10;
+constexpr std::chrono::milliseconds kPollWait{kPollMs};
 
 // The loopback device records through its client, never through a capture stream.
 std::unique_ptr<CaptureStream> NoCaptureStream() {
@@ -44,7 +45,8 @@ private:
     std::uint64_t generation_;
 };
 
-nsLoopbackAudio::nsLoopbackAudio() : nsLoopbackAudio(PulseLoopbackClientFactory(), SystemTick) {}
+nsLoopbackAudio::nsLoopbackAudio()
+    : nsLoopbackAudio(PulseLoopbackClientFactory(BlockPeriodMs), SystemTick) {}
 
 nsLoopbackAudio::nsLoopbackAudio(LoopbackClientFactory clientFactory, TickSource tick)
     : nsAudioDevice(NoCaptureStream, std::move(tick)), ClientFactory(std::move(clientFactory)) {}
@@ -162,7 +164,9 @@ void nsLoopbackAudio::CaptureTimerTimer() {
         const std::uint64_t generation = ClientGeneration;
         GatherHost host(*this);
         std::vector<std::int16_t> values;
-        switch (GatherBlock(host, {SampleRate, Channels, BitsPerSample}, SamplesPerBlock, values)) {
+        const GatherResult result =
+            GatherBlock(host, {SampleRate, Channels, BitsPerSample}, SamplesPerBlock, values);
+        switch (result) {
         case GatherResult::Closed:
             ErrorFlag = false;
             return;
@@ -171,6 +175,7 @@ void nsLoopbackAudio::CaptureTimerTimer() {
             ErrorFlag = true;
             return;
         case GatherResult::Complete:
+        case GatherResult::Silence:
             break;
         }
 
@@ -190,7 +195,13 @@ void nsLoopbackAudio::CaptureTimerTimer() {
         LastArrivalTick = Tick_();
         // The receiver may have closed or reopened the device meanwhile.
         if (CaptureTimer != nullptr && generation == ClientGeneration) {
-            CaptureTimer->start();
+            // After a block of silence the next event comes sooner: its first sleep
+            // and empty polls take the place of the timer's wait, and blocks stay one
+            // block period apart instead of drifting to 150 ms.
+            constexpr int afterSilenceMs =
+                BlockPeriodMs - (kIdlePollsBeforeDeviceCheck + 2) * kPollMs;
+            CaptureTimer->start(result == GatherResult::Silence ? afterSilenceMs
+                                                                : BlockPeriodMs / 2);
         }
     } catch (...) {
         ErrorFlag = true;

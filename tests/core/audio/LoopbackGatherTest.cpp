@@ -23,14 +23,17 @@ std::vector<std::uint8_t> Frames(std::int32_t frames, float value) {
     return bytes;
 }
 
-// A queue that can be made to fail one kind of call.
+// A queue of 480-frame packets that can be made to fail one kind of call, or to
+// flag one packet as silent or as following a gap.
 class FlakySource : public LoopbackPacketSource {
 public:
-    LoopbackPacketQueue queue{kFrameBytes, 48000};
+    LoopbackPacketQueue queue{kFrameBytes, 480, 48000};
     bool failSize = false;
     bool failGet = false;
     bool failRelease = false;
     bool failEmptyRelease = false;
+    int silentPacket = -1;
+    int discontinuousPacket = -1;
 
     void Push(std::int32_t frames, float value) {
         const auto bytes = Frames(frames, value);
@@ -39,13 +42,26 @@ public:
     bool GetNextPacketSize(std::int32_t& frames) override {
         return !failSize && queue.GetNextPacketSize(frames);
     }
-    bool GetBuffer(LoopbackPacket& packet) override { return !failGet && queue.GetBuffer(packet); }
+    bool GetBuffer(LoopbackPacket& packet) override {
+        if (failGet || !queue.GetBuffer(packet)) {
+            return false;
+        }
+        if (packet.Frames > 0) {
+            packet.Silent = packets_ == silentPacket;
+            packet.Discontinuity = packets_ == discontinuousPacket;
+            ++packets_;
+        }
+        return true;
+    }
     bool ReleaseBuffer(std::int32_t frames) override {
         if (failRelease || (frames == 0 && failEmptyRelease)) {
             return false;
         }
         return queue.ReleaseBuffer(frames);
     }
+
+private:
+    int packets_ = 0;
 };
 
 class Host : public LoopbackGatherHost {
@@ -93,29 +109,30 @@ TEST_F(LoopbackGatherTest, GathersWholePacketsUntilABlockIsFullOvershootIncluded
 }
 
 TEST_F(LoopbackGatherTest, WaitsForPacketsThatArriveWhileIdle) {
-    host_.onIdle = [this](int) { host_.source.Push(2000, 0.25F); };
+    host_.onIdle = [this](int) { host_.source.Push(2400, 0.25F); };
     ASSERT_EQ(Gather(), GatherResult::Complete);
-    EXPECT_EQ(values_.size(), 12000U);
     // One more wait follows the packets that filled the block.
+    EXPECT_EQ(values_.size(), 14400U);
     EXPECT_EQ(host_.idleWaits, 4);
     EXPECT_EQ(values_.back(), 8192);
 }
 
 TEST_F(LoopbackGatherTest, SilentPacketsGiveZerosAndAPacketAfterAGapNothing) {
-    host_.source.queue.Push(nullptr, 100 * kFrameBytes); // silent
-    host_.source.queue.MarkGap();
-    host_.source.Push(200, 0.5F); // follows a gap: dropped
-    host_.source.Push(5900, -0.5F);
+    host_.source.silentPacket = 0;        // its data is not read
+    host_.source.discontinuousPacket = 1; // dropped whole
+    host_.source.Push(480, 0.5F);
+    host_.source.Push(480, 0.75F);
+    host_.source.Push(12 * 480, -0.5F);
     ASSERT_EQ(Gather(), GatherResult::Complete);
-    ASSERT_EQ(values_.size(), 12000U);
-    EXPECT_EQ(values_[0], 0);
-    EXPECT_EQ(values_[199], 0);
-    EXPECT_EQ(values_[200], -16384);
+    ASSERT_EQ(values_.size(), 12480U);
+    EXPECT_EQ(values_[959], 0);
+    EXPECT_EQ(values_[960], -16384);
+    EXPECT_EQ(values_.back(), -16384);
 }
 
 TEST_F(LoopbackGatherTest, NothingPlayingGivesASilentBlockAfterSevenEmptyPolls) {
-    host_.source.Push(100, 0.5F); // gathered, then discarded for the silent block
-    ASSERT_EQ(Gather(), GatherResult::Complete);
+    host_.source.Push(480, 0.5F); // gathered, then discarded for the silent block
+    ASSERT_EQ(Gather(), GatherResult::Silence);
     EXPECT_EQ(host_.deviceChecks, 1);
     EXPECT_EQ(host_.idleWaits, kIdlePollsBeforeDeviceCheck);
     EXPECT_EQ(values_, std::vector<std::int16_t>(12000, 0));
@@ -124,10 +141,10 @@ TEST_F(LoopbackGatherTest, NothingPlayingGivesASilentBlockAfterSevenEmptyPolls) 
 TEST_F(LoopbackGatherTest, APacketResetsTheEmptyPollCount) {
     host_.onIdle = [this](int wait) {
         if (wait == 5) {
-            host_.source.Push(10, 0.5F);
+            host_.source.Push(480, 0.5F);
         }
     };
-    ASSERT_EQ(Gather(), GatherResult::Complete);
+    ASSERT_EQ(Gather(), GatherResult::Silence);
     EXPECT_EQ(host_.idleWaits, 5 + kIdlePollsBeforeDeviceCheck);
     EXPECT_EQ(host_.deviceChecks, 1);
 }
@@ -143,13 +160,13 @@ TEST_F(LoopbackGatherTest, FailuresEndTheGathering) {
         {"size query", [](Host& h) { h.source.failSize = true; }, GatherResult::Failed},
         {"get buffer",
          [](Host& h) {
-             h.source.Push(10, 0.1F);
+             h.source.Push(480, 0.1F);
              h.source.failGet = true;
          },
          GatherResult::Failed},
         {"release",
          [](Host& h) {
-             h.source.Push(10, 0.1F);
+             h.source.Push(480, 0.1F);
              h.source.failRelease = true;
          },
          GatherResult::Failed},
@@ -174,33 +191,56 @@ TEST_F(LoopbackGatherTest, ATwentyFourBitMixFormatFailsEveryGatheringEvenInSilen
     EXPECT_EQ(host_.deviceChecks, 0);
 }
 
-TEST(LoopbackPacketQueue, DropsTheOldestSoundWhenTheConsumerFallsBehind) {
-    LoopbackPacketQueue queue(kFrameBytes, 1000);
-    for (int i = 1; i <= 4; ++i) {
-        const auto bytes = Frames(400, static_cast<float>(i) / 8.0F);
-        queue.Push(bytes.data(), bytes.size() + 3); // a partial frame is ignored
-    }
-    std::int32_t frames = 0;
+TEST(LoopbackPacketQueue, CutsTheSoundIntoPacketsOfOneSize) {
+    LoopbackPacketQueue queue(kFrameBytes, 400, 2000);
+    std::int32_t frames = -1;
+    auto bytes = Frames(300, 0.25F);
+    queue.Push(bytes.data(), bytes.size());
     ASSERT_TRUE(queue.GetNextPacketSize(frames));
-    EXPECT_EQ(frames, 400);
+    EXPECT_EQ(frames, 0); // not yet a whole packet
+    bytes = Frames(500, 0.5F);
+    queue.Push(bytes.data(), bytes.size());
+    queue.Push(nullptr, 400 * kFrameBytes);
+
     LoopbackPacket packet;
+    std::vector<float> first(800);
     ASSERT_TRUE(queue.GetBuffer(packet));
-    // Packets 1 and 2 were dropped; 3 follows the gap.
-    EXPECT_TRUE(packet.Discontinuity);
-    float first = 0.0F;
-    std::memcpy(&first, packet.Data, sizeof(first));
-    EXPECT_EQ(first, 3.0F / 8.0F);
+    ASSERT_EQ(packet.Frames, 400);
+    std::memcpy(first.data(), packet.Data, first.size() * sizeof(float));
+    EXPECT_EQ(first[599], 0.25F);
+    EXPECT_EQ(first[600], 0.5F);
+    EXPECT_FALSE(packet.Silent);
     EXPECT_FALSE(queue.ReleaseBuffer(399));
     ASSERT_TRUE(queue.ReleaseBuffer(0)); // given back untaken
     ASSERT_TRUE(queue.GetBuffer(packet));
-    EXPECT_EQ(packet.Frames, 400);
     ASSERT_TRUE(queue.ReleaseBuffer(400));
     ASSERT_TRUE(queue.GetBuffer(packet));
-    EXPECT_FALSE(packet.Discontinuity);
+    EXPECT_FALSE(packet.Silent);
+    ASSERT_TRUE(queue.ReleaseBuffer(400));
+    ASSERT_TRUE(queue.GetBuffer(packet));
+    EXPECT_TRUE(packet.Silent);
     ASSERT_TRUE(queue.ReleaseBuffer(400));
     ASSERT_TRUE(queue.GetBuffer(packet));
     EXPECT_EQ(packet.Frames, 0);
     EXPECT_TRUE(queue.ReleaseBuffer(0));
+}
+
+TEST(LoopbackPacketQueue, DropsTheOldestSoundWhenTheConsumerFallsBehind) {
+    LoopbackPacketQueue queue(kFrameBytes, 400, 1000);
+    for (int i = 1; i <= 4; ++i) {
+        const auto bytes = Frames(400, static_cast<float>(i) / 8.0F);
+        queue.Push(bytes.data(), bytes.size());
+    }
+    LoopbackPacket packet;
+    ASSERT_TRUE(queue.GetBuffer(packet));
+    // Packets 1 and 2 were dropped; 3 follows the gap.
+    EXPECT_TRUE(packet.Discontinuity);
+    float sample = 0.0F;
+    std::memcpy(&sample, packet.Data, sizeof(sample));
+    EXPECT_EQ(sample, 3.0F / 8.0F);
+    ASSERT_TRUE(queue.ReleaseBuffer(400));
+    ASSERT_TRUE(queue.GetBuffer(packet));
+    EXPECT_FALSE(packet.Discontinuity);
 }
 
 TEST(IsStillDefaultOutput, OnlyTheSameExistingOutputPasses) {

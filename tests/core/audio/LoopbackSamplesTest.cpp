@@ -34,6 +34,13 @@ TEST(SamplesPerBlockOf, IsAnEighthSecondOfAllChannels) {
     EXPECT_EQ(SamplesPerBlockOf(125, 6, 192000), 144000);
 }
 
+TEST(LoopbackPacketFrames, TwelvePacketsMakeOneBlock) {
+    EXPECT_EQ(LoopbackPacketFrames(12000, 2), 500);
+    EXPECT_EQ(LoopbackPacketFrames(11025, 2), 460); // 5512.5 frames, rounded up
+    EXPECT_GE(12 * 2 * LoopbackPacketFrames(11025, 2), 11025);
+    EXPECT_EQ(LoopbackPacketFrames(0, 2), 1);
+}
+
 TEST(FloatToSample16, TruncatesAndSaturates) {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     struct Case {

@@ -185,7 +185,7 @@ TEST_F(nsLoopbackAudioTest, ClosingFromInsideADeliveryIsSafe) {
         sender->Close();
     });
     ASSERT_TRUE(device_.Start());
-    line_->PushFloat(6000, 0.1F);
+    line_->PushFloat(6240, 0.1F);
     RunEvent();
     EXPECT_EQ(deliveries_.size(), 1U);
     EXPECT_FALSE(line_->open);
@@ -194,7 +194,7 @@ TEST_F(nsLoopbackAudioTest, ClosingFromInsideADeliveryIsSafe) {
 
 TEST_F(nsLoopbackAudioTest, TheCaptureTimerDeliversOnItsOwn) {
     StartCollecting();
-    line_->PushFloat(6000, 0.5F);
+    line_->PushFloat(6240, 0.5F);
     QElapsedTimer waited;
     waited.start();
     while (deliveries_.empty() && waited.elapsed() < 2000) {

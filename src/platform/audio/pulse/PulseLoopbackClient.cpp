@@ -1,5 +1,7 @@
 #include "audio/pulse/PulseLoopbackClient.h"
 
+#include "audio/LoopbackSamples.h"
+
 #include <pulse/timeval.h>
 #include <pulse/volume.h>
 
@@ -10,8 +12,9 @@ namespace levora {
 
 namespace {
 
-// Server fragments of about 20 ms: the capture event polls every 10 ms.
-constexpr std::uint32_t kFragmentMs = 20;
+// Server fragments of about 10 ms, about one packet each: the capture event polls
+// every 10 ms, and a block then rarely takes a packet more than it needs.
+constexpr std::uint32_t kFragmentMs = 10;
 
 struct ServerQuery {
     std::string serverName;
@@ -33,7 +36,8 @@ std::string Text(const char* text) {
 
 } // namespace
 
-std::unique_ptr<PulseLoopbackClient> PulseLoopbackClient::Open(LoopbackOpenFailure& failure) {
+std::unique_ptr<PulseLoopbackClient> PulseLoopbackClient::Open(std::int32_t blockPeriodMs,
+                                                               LoopbackOpenFailure& failure) {
     std::string error;
     std::unique_ptr<PulseLoopbackClient> self(new PulseLoopbackClient());
     self->connection_ = PulseConnection::Connect("Levora loopback", error);
@@ -92,10 +96,13 @@ std::unique_ptr<PulseLoopbackClient> PulseLoopbackClient::Open(LoopbackOpenFailu
         self->format_ = {static_cast<std::int32_t>(sink.spec.rate),
                          static_cast<std::int32_t>(sink.spec.channels), 32};
         self->gains_.assign(sink.spec.channels, 1.0F);
+        const std::int32_t samplesPerBlock =
+            SamplesPerBlockOf(blockPeriodMs, self->format_.Channels, self->format_.SampleRate);
         self->queue_ = std::make_unique<LoopbackPacketQueue>(
             4 * self->format_.Channels,
-            // As long as the endpoint buffer of two block periods.
-            self->format_.SampleRate / 4);
+            LoopbackPacketFrames(samplesPerBlock, self->format_.Channels),
+            // As much as two block periods, as the endpoint buffer of Windows holds.
+            self->format_.SampleRate * 2 * blockPeriodMs / 1000);
     }
 
     PulseRecordStream::Options options;
@@ -255,9 +262,9 @@ void PulseLoopbackClient::OnData(const void* data, std::size_t bytes) {
     queue_->Push(reinterpret_cast<const std::uint8_t*>(scratch_.data()), samples * sizeof(float));
 }
 
-LoopbackClientFactory PulseLoopbackClientFactory() {
-    return [](LoopbackOpenFailure& failure) -> std::unique_ptr<LoopbackClient> {
-        return PulseLoopbackClient::Open(failure);
+LoopbackClientFactory PulseLoopbackClientFactory(std::int32_t blockPeriodMs) {
+    return [blockPeriodMs](LoopbackOpenFailure& failure) -> std::unique_ptr<LoopbackClient> {
+        return PulseLoopbackClient::Open(blockPeriodMs, failure);
     };
 }
 

@@ -22,7 +22,9 @@ namespace levora {
 // moves elsewhere no more packets are handed over, so the device check comes.
 class PulseLoopbackClient : public LoopbackClient {
 public:
-    static std::unique_ptr<PulseLoopbackClient> Open(LoopbackOpenFailure& failure);
+    // Packets are sized for blocks of `blockPeriodMs`.
+    static std::unique_ptr<PulseLoopbackClient> Open(std::int32_t blockPeriodMs,
+                                                     LoopbackOpenFailure& failure);
     ~PulseLoopbackClient() override;
     PulseLoopbackClient(const PulseLoopbackClient&) = delete;
     PulseLoopbackClient& operator=(const PulseLoopbackClient&) = delete;
@@ -69,6 +71,6 @@ private:
     std::unique_ptr<PulseRecordStream> stream_;
 };
 
-LoopbackClientFactory PulseLoopbackClientFactory();
+LoopbackClientFactory PulseLoopbackClientFactory(std::int32_t blockPeriodMs);
 
 } // namespace levora
