@@ -10,7 +10,7 @@ packages=(
   # run: sound server, display, tray host, Japanese fonts
   pulseaudio pulseaudio-utils xvfb trayer x11-utils fonts-ipafont-gothic
   # test tools
-  python3 xdotool sox ffmpeg
+  python3 xdotool sox ffmpeg espeak-ng
 )
 if [ "${LEVORA_WITH_WINE:-1}" = 1 ]; then
   packages+=(wine64)

@@ -3,6 +3,7 @@
 
 #include "audio/nsAudioDevice.h"
 #include "settings/LevoraDef.h"
+#include "volume/DecisionSettings.h"
 #include "volume/MasterVolume.h"
 #include "volume/TVolumeCtrlThread.h"
 
@@ -65,24 +66,19 @@ void TMainForm::DecideVolume(int32_t count, ChannelPair channels) {
         return;
     }
     const SettingSlot& slot = GlobalSettings.Slots[static_cast<size_t>(GlobalSettings.CurrentSetting)];
-    const DecisionInput in{.Count = count,
-                           .Channels = channels,
-                           .BandLevel = &Analyzer.BandLevel,
-                           .CurrentVolume = CurrentVolume_,
-                           .TargetDb = TargetDb,
-                           .Loudness = GlobalSettings.Loudness,
-                           .ForceVolCtrl = GlobalSettings.ForceVolCtrl,
-                           .ForceVolCtrlDiff = GlobalSettings.ForceVolCtrlDiff,
-                           .IsVolumeAreaCorrection = GlobalSettings.IsVolumeAreaCorrection,
-                           .VolumeAreaCorrection = GlobalSettings.VolumeAreaCorrection,
-                           .SilentAvgVolTime = GlobalSettings.SilentAvgVolTime,
-                           .AiOn = slot.AiOn,
-                           .UpSpeedValue = UpSpeedValue,
-                           .DownSpeedValue = DownSpeedValue,
-                           .VolumeControlOn = VolumeControlTag != 0,
-                           .VolumeMin = VolumeMin,
-                           .VolumeMax = VolumeMax,
-                           .BlockPeriodMs = BlockPeriodMs};
+    DecisionInput in{.Count = count,
+                     .Channels = channels,
+                     .BandLevel = &Analyzer.BandLevel,
+                     .CurrentVolume = CurrentVolume_,
+                     .TargetDb = TargetDb,
+                     .AiOn = slot.AiOn,
+                     .UpSpeedValue = UpSpeedValue,
+                     .DownSpeedValue = DownSpeedValue,
+                     .VolumeControlOn = VolumeControlTag != 0,
+                     .VolumeMin = VolumeMin,
+                     .VolumeMax = VolumeMax,
+                     .BlockPeriodMs = BlockPeriodMs};
+    TakeCorrectionSettings(GlobalSettings, in);
     const VolumeDecision decision = levora::DecideVolume(in, Decision, *VolumeThread, VolumeKalman);
     if (decision.BreakerColor) {
         SetBreakerColor(*decision.BreakerColor);

@@ -32,8 +32,8 @@ void TMainForm::SelectSetting(int32_t index, bool store) {
         current.MaxAvgVolDb = TargetDb;
         current.StartMinimized = InTray;
         current.AlwaysOnTop = TopMost;
-        current.DownSpeed = 64 - DownSpeedValue;
-        current.UpSpeed = 512 - UpSpeedValue;
+        current.DownSpeed = kDownSpeedTop - DownSpeedValue;
+        current.UpSpeed = kUpSpeedTop - UpSpeedValue;
         current.FftWindowType = Analyzer.WindowType;
     }
     GlobalSettings.CurrentSetting = index;
@@ -56,9 +56,9 @@ void TMainForm::SelectSetting(int32_t index, bool store) {
     ApplyMute();
     TargetDb = slot.MaxAvgVolDb;
     UpdateDbLabel();
-    DownSpeedValue = 64 - slot.DownSpeed;
+    DownSpeedValue = WindowDownSpeed(slot);
     DownSpeedLabel->setText(QString(DownSpeedValue / 4, QLatin1Char('|')));
-    UpSpeedValue = 512 - slot.UpSpeed;
+    UpSpeedValue = WindowUpSpeed(slot);
     UpSpeedLabel->setText(QString(UpSpeedValue / 32, QLatin1Char('|')));
     TopMost = slot.AlwaysOnTop;
     ApplyTopMost();

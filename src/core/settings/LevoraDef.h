@@ -25,6 +25,17 @@ struct SettingSlot {
     bool AiOn = false;
 };
 
+// A slot stores each reaction speed counted down from the top of the range
+// the window shows (1..512 up, 1..64 down).
+inline constexpr std::int32_t kUpSpeedTop = 512;
+inline constexpr std::int32_t kDownSpeedTop = 64;
+constexpr std::int32_t WindowUpSpeed(const SettingSlot& slot) {
+    return kUpSpeedTop - slot.UpSpeed;
+}
+constexpr std::int32_t WindowDownSpeed(const SettingSlot& slot) {
+    return kDownSpeedTop - slot.DownSpeed;
+}
+
 inline constexpr int kSettingSlotCount = 5;
 inline constexpr int kLoudnessBandCount = 20;
 

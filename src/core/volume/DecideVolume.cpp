@@ -109,6 +109,7 @@ VolumeDecision DecideVolume(const DecisionInput& in, DecisionState& state,
 
     const Excess excess = ExcessOverTarget(in);
     const std::int32_t g = excess.G;
+    result.ExcessDb = g;
     std::int32_t v = Proposal(g, in);
     bool forced = false;
     if (g > 0) {
@@ -138,6 +139,7 @@ VolumeDecision DecideVolume(const DecisionInput& in, DecisionState& state,
 
     if (forced) {
         result.ForcedVolume = v;
+        result.Proposal = v;
         VolumeKalman.Update(v);
         return result;
     }
@@ -158,7 +160,9 @@ VolumeDecision DecideVolume(const DecisionInput& in, DecisionState& state,
     }
 
     // The thread gets the estimate as it stood before this block.
-    thread.PushTarget(TruncToInt32(VolumeKalman.Estimate()));
+    result.PushedTarget = TruncToInt32(VolumeKalman.Estimate());
+    result.Proposal = v;
+    thread.PushTarget(*result.PushedTarget);
     VolumeKalman.Update(v);
     return result;
 }

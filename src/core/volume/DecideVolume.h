@@ -52,6 +52,16 @@ struct VolumeDecision {
     std::optional<std::uint32_t> BreakerColor;
     // Forced correction: ApplyVolume with this value now.
     std::optional<std::int32_t> ForcedVolume;
+
+    // What the decision worked out, for traces; empty where it stopped early
+    // (silence, VOL-CTRL off, thread not ready).
+    // dB by which the loudest weighted band exceeds the target.
+    std::optional<std::int32_t> ExcessDb;
+    // The volume handed to the filter (or forced): the proposal after quiet
+    // damping, area correction and, with AI on, the balance search.
+    std::optional<std::int32_t> Proposal;
+    // The target pushed to the volume thread (not for forced blocks).
+    std::optional<std::int32_t> PushedTarget;
 };
 
 // Once per block on the main thread: turns the block's loudness into a target

@@ -145,6 +145,9 @@ TEST_F(Decision, ForcedCorrection) {
     const auto forced = Decide();
     EXPECT_EQ(forced.BreakerColor, BreakerFiredColor);
     EXPECT_EQ(forced.ForcedVolume, 633); // 40000 × 10^−1.8
+    EXPECT_EQ(forced.ExcessDb, 36);
+    EXPECT_EQ(forced.Proposal, 633);
+    EXPECT_FALSE(forced.PushedTarget);
     ExpectFilterFed(633);
     EXPECT_EQ(thread.GetTargetCount(), 0);
     EXPECT_EQ(state.AiHistogram.TotalCount(), 1U);
@@ -154,6 +157,7 @@ TEST_F(Decision, ForcedCorrection) {
     EXPECT_EQ(notForced.BreakerColor, BreakerIdleColor);
     EXPECT_FALSE(notForced.ForcedVolume);
     EXPECT_EQ(thread.GetTargetCount(), 1);
+    EXPECT_EQ(notForced.PushedTarget, thread.GetTarget(0));
 
     in.ForceVolCtrl = false;
     bands[0][2] = 4;
@@ -166,8 +170,11 @@ TEST_F(Decision, LearningTakesTheBalancePoint) {
         state.AiHistogram.Count(20000);
     }
     bands[0][0] = 32; // g = 0: proposal 40000
-    Decide();
+    const auto result = Decide();
     ExpectFilterFed(25087);
+    EXPECT_EQ(result.ExcessDb, 0);
+    EXPECT_EQ(result.Proposal, 25087); // what the filter gets, after the balance search
+    EXPECT_EQ(result.PushedTarget, 40000);
     EXPECT_EQ(state.AiHistogram.Counter(40000), 1);
 }
 
@@ -263,7 +270,8 @@ TEST_F(Decision, StopsEarly) {
     bands[0][0] = 20;
     // VOL-CTRL off: the thread idles and gets no target.
     in.VolumeControlOn = false;
-    Decide();
+    const auto off = Decide();
+    EXPECT_FALSE(off.ExcessDb || off.Proposal || off.PushedTarget);
     EXPECT_FALSE(thread.IsActive());
     EXPECT_EQ(thread.GetTargetCount(), 0);
     EXPECT_DOUBLE_EQ(VolumeKalman.Estimate(), 40000);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "settings/LevoraDef.h"
+#include "volume/DecideVolume.h"
+
+namespace levora {
+
+// Copies the program-wide corrections (loudness table, force and area
+// correction, silent time) from the settings into a decision's input; the
+// current setting's own values come from whoever holds its working copy.
+void TakeCorrectionSettings(const LevoraSettings& settings, DecisionInput& in);
+
+} // namespace levora

@@ -1,0 +1,228 @@
+"""levora-sim on a generated programme: properties of the levelling, and its errors."""
+
+import csv
+import math
+import os
+import struct
+import subprocess
+import tempfile
+import unittest
+import wave
+
+SIM = os.environ.get("LEVORA_SIM", "levora-sim")
+RATE = 48000
+BLOCK_MS = 125
+
+# The programme, in seconds: two tones a little below the -32 dB target, the
+# same 30 dB louder (about 24 dB over the target), quiet again, silence, then
+# a sudden full-scale tone.
+LOUD_AMPLITUDE = 0.8
+QUIET_AMPLITUDE = LOUD_AMPLITUDE / 10 ** (30 / 20)
+SECTIONS = [("quiet", 6.0), ("loud", 8.0), ("recover", 10.0), ("silence", 4.0), ("tone", 1.0)]
+
+
+REG_HEADER = "Windows Registry Editor Version 5.00\n\n"
+
+
+def section_span(name):
+    """Start and end of a section in ms."""
+    start = 0.0
+    for section, seconds in SECTIONS:
+        if section == name:
+            return int(start * 1000), int((start + seconds) * 1000)
+        start += seconds
+    raise KeyError(name)
+
+
+def programme_samples():
+    samples = []
+    for section, seconds in SECTIONS:
+        for i in range(int(seconds * RATE)):
+            t = i / RATE
+            if section == "silence":
+                value = 0.0
+            elif section == "tone":
+                value = math.sin(2 * math.pi * 1000 * t)
+            else:
+                amplitude = LOUD_AMPLITUDE if section == "loud" else QUIET_AMPLITUDE
+                value = amplitude * (0.6 * math.sin(2 * math.pi * 300 * t)
+                                     + 0.4 * math.sin(2 * math.pi * 1250 * t))
+            samples.append(max(-32768, min(32767, int(round(value * 32767)))))
+    return samples
+
+
+def write_wav(path, samples, channels=1, rate=RATE):
+    with wave.open(path, "wb") as w:
+        w.setnchannels(channels)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(struct.pack("<%dh" % len(samples), *samples))
+
+
+def read_wav(path):
+    with wave.open(path, "rb") as w:
+        frames = w.readframes(w.getnframes())
+        return w.getnchannels(), w.getframerate(), list(struct.unpack("<%dh" % (len(frames) // 2), frames))
+
+
+def rms_db(samples):
+    mean = sum(s * s for s in samples) / len(samples)
+    return 10 * math.log10(max(mean, 1e-9))
+
+
+def volume_db(volume):
+    return 20 * math.log10(max(volume, 1) / 65535)
+
+
+class LevoraSimTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.TemporaryDirectory()
+        cls.wav = os.path.join(cls.dir.name, "programme.wav")
+        cls.samples = programme_samples()
+        write_wav(cls.wav, cls.samples)
+        cls.default_rows, cls.out = cls.run_sim("default", out=True)
+        # The full-scale tone is about 30 dB over the target: a threshold of
+        # 20 dB must force it down.
+        cls.forced_rows, _ = cls.run_sim("forced", "--force-diff", "20")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.dir.cleanup()
+
+    @classmethod
+    def run_sim(cls, name, *options, out=False):
+        trace = os.path.join(cls.dir.name, name + ".csv")
+        args = [SIM, cls.wav, "--trace", trace, *options]
+        out_path = os.path.join(cls.dir.name, name + ".wav") if out else None
+        if out_path:
+            args += ["--out", out_path]
+        done = subprocess.run(args, capture_output=True, text=True, timeout=120)
+        if done.returncode != 0:
+            raise AssertionError("levora-sim failed: " + done.stderr)
+        with open(trace, newline="") as f:
+            rows = list(csv.DictReader(f))
+        return rows, out_path
+
+    def rows_in(self, rows, section):
+        start, end = section_span(section)
+        return [r for r in rows if start <= int(r["time_ms"]) < end]
+
+    def volumes(self, rows, section):
+        return [int(r["volume"]) for r in self.rows_in(rows, section)]
+
+    def test_trace_has_one_row_per_block(self):
+        rows = self.default_rows
+        self.assertEqual(list(rows[0].keys()), ["time_ms", "g_db", "proposal", "target", "volume", "forced"])
+        self.assertEqual(len(rows), len(self.samples) // (RATE * BLOCK_MS // 1000))
+        self.assertEqual([int(r["time_ms"]) for r in rows[:3]], [0, 125, 250])
+
+    def test_volume_falls_on_the_loud_passage_and_recovers(self):
+        before = self.volumes(self.default_rows, "quiet")[-1]
+        loud = self.volumes(self.default_rows, "loud")
+        recovered = self.volumes(self.default_rows, "recover")
+        # 30 dB louder (about 23 dB over the target): most of it is taken back within 8 s.
+        self.assertLess(volume_db(loud[-1]) - volume_db(before), -12, loud)
+        self.assertEqual(loud, sorted(loud, reverse=True), "the volume only falls while it is loud")
+        self.assertGreater(volume_db(recovered[-1]) - volume_db(loud[-1]), 10, recovered)
+        # The decision saw the loud passage as far too loud, then as too quiet.
+        self.assertGreater(int(self.rows_in(self.default_rows, "loud")[1]["g_db"]), 15)
+        self.assertLess(int(self.rows_in(self.default_rows, "recover")[1]["g_db"]), 0)
+
+    def test_levelled_sound_evens_out_the_passages(self):
+        channels, rate, levelled = read_wav(self.out)
+        self.assertEqual((channels, rate, len(levelled)), (1, RATE, len(self.samples)))
+
+        def last_two_seconds(samples, section):
+            end = section_span(section)[1] * RATE // 1000
+            return samples[end - 2 * RATE:end]
+
+        before = rms_db(last_two_seconds(self.samples, "loud")) - rms_db(last_two_seconds(self.samples, "quiet"))
+        after = rms_db(last_two_seconds(levelled, "loud")) - rms_db(last_two_seconds(levelled, "recover"))
+        self.assertAlmostEqual(before, 30, delta=0.5)
+        # The quiet passage cannot be raised above full volume: the loud one is
+        # brought down towards it.
+        self.assertLess(after, before - 10)
+
+    def test_volume_holds_during_silence(self):
+        rows = self.rows_in(self.default_rows, "silence")
+        # After a second of silence the decision pauses: nothing is decided,
+        # nothing moves.
+        paused = rows[9:]
+        self.assertTrue(paused)
+        self.assertTrue(all(r["g_db"] == "" and r["target"] == "" for r in paused))
+        self.assertEqual(len({r["volume"] for r in paused}), 1)
+        moved = abs(volume_db(int(rows[-1]["volume"])) - volume_db(int(rows[0]["volume"])))
+        self.assertLess(moved, 1.0)
+
+    def test_a_sudden_tone_is_forced_down_within_one_block(self):
+        before = int(self.rows_in(self.forced_rows, "silence")[-1]["volume"])
+        first = self.rows_in(self.forced_rows, "tone")[0]
+        self.assertEqual(first["forced"], "1")
+        self.assertGreater(int(first["g_db"]), 20)
+        self.assertLess(volume_db(int(first["volume"])) - volume_db(before), -15)
+        self.assertEqual(first["target"], "")
+
+    def test_default_threshold_does_not_force_the_tone(self):
+        self.assertTrue(all(r["forced"] == "0" for r in self.default_rows))
+        self.assertLessEqual(int(self.rows_in(self.default_rows, "tone")[0]["g_db"]), 35)
+
+    def test_stereo_input_gives_stereo_output(self):
+        stereo = os.path.join(self.dir.name, "stereo.wav")
+        out = os.path.join(self.dir.name, "stereo-out.wav")
+        left = self.samples[: 2 * RATE]
+        write_wav(stereo, [s for pair in zip(left, [-s for s in left]) for s in pair], channels=2)
+        done = subprocess.run([SIM, stereo, "--out=" + out, "--up", "512", "--down=64", "--ai"],
+                              capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        channels, rate, samples = read_wav(out)
+        self.assertEqual((channels, rate, len(samples)), (2, RATE, 2 * len(left)))
+
+    def test_bad_input_exits_2_with_a_message(self):
+        text = os.path.join(self.dir.name, "notes.txt")
+        with open(text, "w") as f:
+            f.write("not a sound file\n")
+        no_loudness = os.path.join(self.dir.name, "other.reg")
+        with open(no_loudness, "w") as f:
+            f.write(REG_HEADER + "[HKEY_CURRENT_USER\\Software\\Brightfen\\Levora\\SETTING]\n")
+        cases = [
+            ("missing file", [os.path.join(self.dir.name, "absent.wav")], "No such file"),
+            ("bad option", [self.wav, "--loudest"], "unknown option '--loudest'"),
+            ("speed out of range", [self.wav, "--up", "0"], "--up: expected a whole number from 1 to 512"),
+            ("value missing", [self.wav, "--target"], "--target: a value must follow"),
+            ("no input", ["--ai"], "no input WAV file"),
+            ("not a WAV", [text], "not a WAV file"),
+            ("loudness not numbers", [self.wav, "--loudness", text], "neither a settings file nor 20 integers"),
+            ("settings without loudness", [self.wav, "--loudness", no_loudness], "has no key"),
+        ]
+        for what, args, message in cases:
+            with self.subTest(what):
+                done = subprocess.run([SIM, *args], capture_output=True, text=True, timeout=60)
+                self.assertEqual(done.returncode, 2, done.stderr)
+                self.assertIn(message, done.stderr)
+
+    def test_loudness_file_weights_the_bands(self):
+        # +10 dB on every band counts the sound 10 dB quieter than it is, from
+        # a list of numbers or from the LOUDNESS key of a settings file.
+        numbers = os.path.join(self.dir.name, "loudness.txt")
+        with open(numbers, "w") as f:
+            f.write(" ".join(["10"] * 20) + "\n")
+        settings = os.path.join(self.dir.name, "levora.reg")
+        with open(settings, "w") as f:
+            f.write(REG_HEADER + "[HKEY_CURRENT_USER\\Software\\Brightfen\\Levora\\LOUDNESS]\n")
+            f.writelines('"LOUDNESS%02d"=dword:0000000a\n' % i for i in range(20))
+        first = lambda rs: int(self.rows_in(rs, "loud")[0]["g_db"])
+        for name, path in [("numbers", numbers), ("settings", settings)]:
+            with self.subTest(name):
+                rows, _ = self.run_sim(name, "--loudness", path)
+                self.assertEqual(first(rows), first(self.default_rows) - 10)
+
+    def test_help(self):
+        done = subprocess.run([SIM, "--help"], capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 0)
+        self.assertIn("time_ms", done.stdout)
+        self.assertIn("--loudness FILE", done.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,127 @@
+// levora-sim: Levora's volume levelling over a WAV file in simulated time.
+#include "LevellingSimulation.h"
+#include "LoudnessFile.h"
+#include "SimOptions.h"
+#include "TraceCsv.h"
+
+#include "audio/WavFile.h"
+#include "settings/LevoraDef.h"
+#include "settings/RegistryBackend.h"
+#include "settings/ZBRegIni.h"
+#include "volume/DecisionSettings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+namespace levora {
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitOutputFailed = 1;
+constexpr int kExitBadInput = 2;
+
+int BadInput(const std::string& message) {
+    std::cerr << "levora-sim: " << message << "\nTry 'levora-sim --help'.\n";
+    return kExitBadInput;
+}
+
+// The settings of a first run: an empty store gives every default.
+void LoadDefaultSettings() {
+    auto storage = std::make_shared<MemoryRegistryBackend::Storage>();
+    InstallRegistryBackend([storage] { return std::make_unique<MemoryRegistryBackend>(storage); });
+    LoadSettings();
+}
+
+LevellingParams ParamsFrom(const SimOptions& options) {
+    const SettingSlot& slot =
+        GlobalSettings.Slots[static_cast<std::size_t>(GlobalSettings.CurrentSetting)];
+    LevellingParams params;
+    DecisionInput& in = params.Settings;
+    TakeCorrectionSettings(GlobalSettings, in);
+    in.TargetDb = options.TargetDb.value_or(slot.MaxAvgVolDb);
+    in.UpSpeedValue = options.UpSpeed.value_or(WindowUpSpeed(slot));
+    in.DownSpeedValue = options.DownSpeed.value_or(WindowDownSpeed(slot));
+    in.AiOn = options.AiOn || slot.AiOn;
+    in.VolumeControlOn = slot.VolumeControlOn;
+    if (options.ForceVolCtrlDiff) {
+        in.ForceVolCtrl = true;
+        in.ForceVolCtrlDiff = *options.ForceVolCtrlDiff;
+    }
+    params.FftWindowType = slot.FftWindowType;
+    params.StartVolume = options.StartVolume;
+    params.KeepLevelled = options.OutputPath.has_value();
+    return params;
+}
+
+void PrintSummary(const LevellingRun& run) {
+    if (run.Trace.empty()) {
+        std::cout << "no sound to level\n";
+        return;
+    }
+    const auto [low, high] = std::minmax_element(
+        run.Trace.begin(), run.Trace.end(),
+        [](const TraceRow& a, const TraceRow& b) { return a.Volume < b.Volume; });
+    const auto forced = std::count_if(run.Trace.begin(), run.Trace.end(),
+                                      [](const TraceRow& r) { return r.Forced; });
+    std::cout << run.Trace.size() << " blocks levelled; master volume " << low->Volume << ".."
+              << high->Volume << ", last " << run.Trace.back().Volume << "; " << forced
+              << " forced\n";
+}
+
+int Main(int argc, const char* const* argv) {
+    const ParsedCommandLine command = ParseCommandLine(argc, argv);
+    if (command.HelpRequested) {
+        std::cout << kSimHelpText;
+        return kExitDone;
+    }
+    if (!command.Options) {
+        return BadInput(command.Error);
+    }
+    const SimOptions& options = *command.Options;
+
+    const WavReadResult wav = ReadWavFile(options.InputPath);
+    if (!wav.Audio) {
+        return BadInput(wav.Error);
+    }
+    if (wav.Audio->SampleRate < 8) {
+        return BadInput(options.InputPath + ": a sample rate of " +
+                        std::to_string(wav.Audio->SampleRate) +
+                        " Hz gives no frame per 125 ms block");
+    }
+    std::optional<LoudnessTable> loudness;
+    if (options.LoudnessPath) {
+        std::string error;
+        loudness = ReadLoudnessFile(*options.LoudnessPath, error);
+        if (!loudness) {
+            return BadInput(error);
+        }
+    }
+
+    LoadDefaultSettings();
+    if (loudness) {
+        GlobalSettings.Loudness = *loudness;
+    }
+    const LevellingRun run = RunLevelling(*wav.Audio, ParamsFrom(options));
+
+    int status = kExitDone;
+    std::string error;
+    if (options.TracePath && !WriteTraceCsvFile(*options.TracePath, run.Trace, error)) {
+        std::cerr << "levora-sim: " << error << '\n';
+        status = kExitOutputFailed;
+    }
+    if (options.OutputPath && !WriteWavFile(*options.OutputPath, run.Levelled, error)) {
+        std::cerr << "levora-sim: " << error << '\n';
+        status = kExitOutputFailed;
+    }
+    PrintSummary(run);
+    return status;
+}
+
+} // namespace
+} // namespace levora
+
+int main(int argc, char** argv) {
+    return levora::Main(argc, argv);
+}
