@@ -97,9 +97,13 @@ class PrivateDesktop:
         return self.run(["pactl", *args]).stdout
 
     def sink_volume(self, sink="levora_test"):
-        """The sink's volume as linear amplitude x 65535 (pactl's raw value)."""
+        """The sink's volume as PulseAudio's raw value (cubic: 65536 is 100 %)."""
         out = self.pactl("get-sink-volume", sink)
         return int(re.search(r":\s*(\d+)\s*/", out).group(1))
+
+    def sink_amplitude(self, sink="levora_test"):
+        """The sink's volume as Levora counts it: linear amplitude x 65535."""
+        return (self.sink_volume(sink) / 65536.0) ** 3 * 65535
 
     def sink_muted(self, sink="levora_test"):
         return "yes" in self.pactl("get-sink-mute", sink)

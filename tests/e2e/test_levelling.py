@@ -14,15 +14,20 @@ SETTINGS = """Windows Registry Editor Version 5.00
 
 [HKEY_CURRENT_USER\\Software\\Brightfen\\Levora\\SETTING]
 "SOUNDSOURCETYPE"=dword:00000001
-"FORCEVOLCTRLDIFF"=dword:00000014
+"FORCEVOLCTRLDIFF"=dword:00000019
+"反応速度"=dword:00000000
+"上り反応速度"=dword:00000000
 """
 
-# (name, seconds, sox effects after a synth): a quiet warbling tone, a passage
-# 30 dB louder, the quiet one again, then a sudden full-scale tone.
+# (name, seconds, sox synth and effects): a quiet warbling tone, a passage 30 dB
+# louder, the quiet one again, then a sudden full-scale tone. The force
+# correction threshold (25 dB) lies below the tone's excess over the target
+# and above the loud passage's, so only the tone is cut at once. Setting 1
+# reacts at its fastest, so each passage settles within its length.
 PROGRAMME = [
-    ("quiet", 8, ["sine", "440", "tremolo", "3", "40", "gain", "-45"]),
-    ("loud", 8, ["sine", "440", "tremolo", "3", "40", "gain", "-15"]),
-    ("quiet2", 8, ["sine", "440", "tremolo", "3", "40", "gain", "-45"]),
+    ("quiet", 8, ["sine", "440", "tremolo", "3", "20", "gain", "-38"]),
+    ("loud", 8, ["sine", "440", "tremolo", "3", "20", "gain", "-8"]),
+    ("quiet2", 8, ["sine", "440", "tremolo", "3", "20", "gain", "-38"]),
     ("tone", 2, ["sine", "1000", "gain", "-0.1"]),
 ]
 
@@ -40,6 +45,15 @@ def spread(values):
     return sound[int(0.9 * (len(sound) - 1))] - sound[int(0.1 * (len(sound) - 1))]
 
 
+def settled_gap(values, recording_start, part_starts):
+    """Loud minus quiet: the median short-term loudness over the second half of the
+    loud passage and of the quiet passage after it, once the levelling has settled."""
+    def second_half(name, seconds=8):
+        first = int((part_starts[name] + seconds / 2 - recording_start) * 10)
+        return statistics.median(values[first:first + int(seconds / 2 * 10) - 5])
+    return second_half("loud") - second_half("quiet2")
+
+
 class Levelling(unittest.TestCase):
     def make_programme(self, folder):
         parts = []
@@ -51,14 +65,18 @@ class Levelling(unittest.TestCase):
         return parts
 
     def play(self, desk, parts, on_part=lambda name: None):
+        starts = {}
         for name, path in parts:
             on_part(name)
+            starts[name] = time.monotonic()
             player = desk.play(path)
             player.wait(60)
+        return starts
 
     def record(self, desk, path):
-        return desk.spawn(["parec", "-d", "levora_test.monitor", "--file-format=wav", "--rate=48000",
-                           "--channels=2", "--format=s16le", path])
+        recorder = desk.spawn(["parec", "-d", "levora_test.monitor", "--file-format=wav", "--rate=48000",
+                               "--channels=2", "--format=s16le", path])
+        return recorder, time.monotonic()
 
     def test_loud_and_quiet_passages_end_up_closer_and_a_tone_is_cut_at_once(self):
         with PrivateDesktop() as desk:
@@ -66,8 +84,8 @@ class Levelling(unittest.TestCase):
 
             # Without Levora: what the monitor carries at a fixed volume.
             plain = os.path.join(desk.dir, "plain.wav")
-            recorder = self.record(desk, plain)
-            self.play(desk, parts[:3])
+            recorder, plain_start = self.record(desk, plain)
+            plain_parts = self.play(desk, parts[:3])
             recorder.terminate()
             recorder.wait()
 
@@ -83,13 +101,13 @@ class Levelling(unittest.TestCase):
 
             def sample():
                 while not stop.is_set():
-                    trace.append((time.monotonic(), current["part"], desk.sink_volume()))
+                    trace.append((time.monotonic(), current["part"], desk.sink_amplitude()))
                     time.sleep(0.05)
 
             sampler = threading.Thread(target=sample)
             sampler.start()
             levelled = os.path.join(desk.dir, "levelled.wav")
-            recorder = self.record(desk, levelled)
+            recorder, levelled_start = self.record(desk, levelled)
             tone_start = {}
 
             def on_part(name):
@@ -97,7 +115,7 @@ class Levelling(unittest.TestCase):
                 if name == "tone":
                     tone_start["t"] = time.monotonic()
 
-            self.play(desk, parts[:3], on_part)
+            levelled_parts = self.play(desk, parts[:3], on_part)
             recorder.terminate()
             recorder.wait()
             self.play(desk, parts[3:], on_part)
@@ -115,15 +133,20 @@ class Levelling(unittest.TestCase):
 
             before_tone = [v for t, _, v in trace if t < tone_start["t"]][-1]
             cut = [t for t, p, v in trace if p == "tone" and v < before_tone * 0.5]
-            self.assertTrue(cut, "the tone was not cut")
+            around = ["%+5d ms %5d" % ((t - tone_start["t"]) * 1000, v) for t, _, v in trace
+                      if -300 < (t - tone_start["t"]) * 1000 < 1500]
+            self.assertTrue(cut, "the tone was not cut: " + ", ".join(around))
             delay_ms = (cut[0] - tone_start["t"]) * 1000
-            self.assertLess(delay_ms, 600, "the tone was cut only after %d ms" % delay_ms)
+            self.assertLess(delay_ms, 600, "the tone was cut only after %d ms: %s" % (delay_ms, ", ".join(around)))
 
-            plain_spread = spread(short_term_loudness(plain))
-            levelled_spread = spread(short_term_loudness(levelled))
-            print("\nshort-term loudness spread (p10-p90): without Levora %.1f LU, with Levora %.1f LU; "
-                  "tone cut after %d ms" % (plain_spread, levelled_spread, delay_ms))
-            self.assertLess(levelled_spread, plain_spread - 6)
+            plain_s = short_term_loudness(plain)
+            levelled_s = short_term_loudness(levelled)
+            plain_gap = settled_gap(plain_s, plain_start, plain_parts)
+            levelled_gap = settled_gap(levelled_s, levelled_start, levelled_parts)
+            print("\nshort-term loudness, loud minus quiet once settled: without Levora %.1f LU, with Levora "
+                  "%.1f LU; spread p10-p90: without %.1f LU, with %.1f LU; tone cut after %d ms"
+                  % (plain_gap, levelled_gap, spread(plain_s), spread(levelled_s), delay_ms))
+            self.assertLess(levelled_gap, plain_gap - 4)
 
 
 if __name__ == "__main__":

@@ -179,6 +179,7 @@ private:
     bool DisplayActive = false;
     bool Shown = false;
     bool InFormShow = false;
+    bool Closed = false;
     bool CloseAfterShow = false;
     bool Restarting = false;
 

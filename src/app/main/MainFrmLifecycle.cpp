@@ -150,6 +150,13 @@ void TMainForm::EndSession() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    // Ended before the first show, or asked again while already closed:
+    // there is nothing to give back or save.
+    if (!Shown || Closed) {
+        event->accept();
+        QCoreApplication::quit();
+        return;
+    }
     // A message box of the start-up (a capture or settings warning) runs its
     // own event loop; an end requested meanwhile waits until start-up is done.
     if (InFormShow) {
@@ -177,12 +184,14 @@ bool TMainForm::FormCloseQuery() {
 }
 
 void TMainForm::FormClose() {
+    Closed = true;
     StoreWindowState();
     SaveSettings();
     StopCapture();
-    if (VolumeThread) {
-        VolumeThread->SetReady(false);
-    }
+    // Inactive, the thread writes nothing more: a cycle already under way
+    // would otherwise overwrite the volume given back below.
+    VolumeThread->SetReady(false);
+    VolumeThread->SetActive(false);
     HotKeyTimer->stop();
     DeviceCheckTimer->stop();
     RebootTimer->stop();
@@ -193,11 +202,9 @@ void TMainForm::FormClose() {
     if (StartMuteKnown) {
         SetMasterMute(StartMute);
     }
-    if (VolumeThread) {
-        VolumeThread->Terminate();
-        VolumeThread->WaitFor();
-        VolumeThread.reset();
-    }
+    VolumeThread->Terminate();
+    VolumeThread->WaitFor();
+    VolumeThread.reset();
     SyncCalls.Shutdown();
 }
 
