@@ -90,6 +90,10 @@ class PrivateDesktop:
         self.pulse.kill()
         self.pulse.wait()
 
+    def restart_pulse(self):
+        self.kill_pulse()
+        self.start_pulse()
+
     def run(self, args, check=True):
         return subprocess.run(args, env=self.env, capture_output=True, text=True, check=check, timeout=20)
 
