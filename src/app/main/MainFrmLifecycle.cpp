@@ -2,6 +2,7 @@
 #include "main/MainFrm.h"
 
 #include "audio/nsAudioDevice.h"
+#include "main/GlassEffect.h"
 #include "main/MessageBox.h"
 #include "settings/LevoraDef.h"
 #include "volume/MasterVolume.h"
@@ -67,6 +68,9 @@ void TMainForm::FormCreate() {
     // Translucent like the desktop widget it is. Without a compositor the
     // window system shows it opaque, which is fine.
     setWindowOpacity(kWindowOpacity);
+    GlassEffect glass(LinuxVersionAtLeast, {});
+    glass.Attach(this);
+    glass.Apply();
     SpectrumBitmap = QImage(SpectrumPaintBox->size(), QImage::Format_RGB32);
     VolumeBitmap = QImage(VolumePaintBox->size(), QImage::Format_RGB32);
     WaveBitmap = QImage(WavePaintBox->size(), QImage::Format_RGB32);
