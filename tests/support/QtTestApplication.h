@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <functional>
 
 namespace levora::testing {
 
@@ -14,6 +16,16 @@ inline void EnsureQtApplication() {
     if (QCoreApplication::instance() == nullptr) {
         static Application application(argc, argv);
     }
+}
+
+// Runs the event loop until `done` holds or `limitMs` pass; returns done().
+inline bool RunEventsUntil(const std::function<bool()>& done, qint64 limitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limitMs) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+    return done();
 }
 
 } // namespace levora::testing

@@ -43,13 +43,8 @@ protected:
         ASSERT_TRUE(device_.Start()) << device_.GetErrorText();
     }
 
-    // Runs the event loop until `done` holds or `limitMs` pass.
     bool RunUntil(const std::function<bool()>& done, qint64 limitMs) {
-        const qint64 until = clock_.elapsed() + limitMs;
-        while (!done() && clock_.elapsed() < until) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-        }
-        return done();
+        return levora::testing::RunEventsUntil(done, limitMs);
     }
 
     PrivatePulseServer server_;

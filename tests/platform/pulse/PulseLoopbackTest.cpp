@@ -56,11 +56,7 @@ protected:
     }
 
     bool RunUntil(const std::function<bool()>& done, qint64 limitMs) {
-        const qint64 until = clock_.elapsed() + limitMs;
-        while (!done() && clock_.elapsed() < until) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-        }
-        return done();
+        return levora::testing::RunEventsUntil(done, limitMs);
     }
 
     // The median level of the blocks received in the next `ms` milliseconds.
