@@ -73,6 +73,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Marks work that lets events through and must not have the window closed under it.
+    struct BusyScope {
+        explicit BusyScope(TMainForm& form);
+        ~BusyScope();
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+        TMainForm& Form;
+    };
+
     // Lifecycle.
     void FormCreate();
     void CreateControls();
@@ -179,8 +188,9 @@ private:
     bool DisplayActive = false;
     bool Shown = false;
     bool InFormShow = false;
+    int Busy = 0;             // depth of work that lets events through
+    bool PendingClose = false; // an end was asked for while busy
     bool Closed = false;
-    bool CloseAfterShow = false;
     bool Restarting = false;
 
     // Block pipeline state.

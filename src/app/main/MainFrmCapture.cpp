@@ -93,6 +93,7 @@ void TMainForm::DeviceCheckTimerTimer() {
 }
 
 void TMainForm::RebootTimerTimer() {
+    const BusyScope busy(*this);
     RebootTimer->stop();
     Restarting = true;
     {
@@ -109,6 +110,7 @@ void TMainForm::RebootTimerTimer() {
 }
 
 void TMainForm::RestartCaptureOn(nsAudioDevice* device) {
+    const BusyScope busy(*this);
     StopCapture();
     ActiveDevice = device;
     StartCapture();

@@ -88,6 +88,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::FormShow() {
     InFormShow = true;
+    const BusyScope busy(*this);
     VolumeThread = std::make_unique<TVolumeCtrlThread>(SyncCalls, MasterVolumeAccess(), Services_.Tick);
     ExitRequested = false;
     std::setlocale(LC_ALL, "");
@@ -122,8 +123,16 @@ void TMainForm::FormShow() {
     DeviceCheckTimer->start();
     ShowAfterTimer->start();
     InFormShow = false;
-    if (CloseAfterShow) {
-        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+TMainForm::BusyScope::BusyScope(TMainForm& form) : Form(form) {
+    ++Form.Busy;
+}
+
+TMainForm::BusyScope::~BusyScope() {
+    if (--Form.Busy == 0 && Form.PendingClose) {
+        Form.PendingClose = false;
+        QTimer::singleShot(0, &Form, &QWidget::close);
     }
 }
 
@@ -161,11 +170,12 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         QCoreApplication::quit();
         return;
     }
-    // A message box of the start-up (a capture or settings warning) runs its
-    // own event loop; an end requested meanwhile waits until start-up is done.
-    if (InFormShow) {
-        CloseAfterShow = CloseAfterShow || ExitRequested;
-        if (QWidget* box = QApplication::activeModalWidget()) {
+    // Start-up, a block and a capture restart let events through while they
+    // work; an end requested meanwhile waits until they are done, so nothing
+    // they use is torn down under them. A start-up warning box is closed.
+    if (Busy > 0) {
+        PendingClose = PendingClose || ExitRequested;
+        if (QWidget* box = QApplication::activeModalWidget(); box != nullptr && InFormShow) {
             box->close();
         }
         event->ignore();

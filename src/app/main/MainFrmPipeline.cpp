@@ -12,6 +12,10 @@
 namespace levora {
 
 void TMainForm::ProcessBlock(nsAudioDevice* sender, int32_t count, ChannelPair channels) {
+    if (Closed) {
+        return; // a device's last block after the window closed
+    }
+    const BusyScope busy(*this);
     // Loopback capture hears the mix before the master volume; bring it to
     // the level that is actually played.
     if (sender->IsLoopback() != 0) {

@@ -205,3 +205,12 @@ TEST_F(nsLoopbackAudioTest, TheCaptureTimerDeliversOnItsOwn) {
 }
 
 } // namespace
+
+TEST_F(nsLoopbackAudioTest, ADeviceClosedWhileItWaitsForSoundDeliversNothing) {
+    StartCollecting();
+    // The receiver ends capture from an event that runs during the wait.
+    QTimer::singleShot(0, [this] { device_.Close(); });
+    RunEvent();
+    EXPECT_TRUE(deliveries_.empty());
+    EXPECT_FALSE(line_->open);
+}
