@@ -5,12 +5,12 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config make
-  qt6-base-dev libpulse-dev libx11-dev googletest libgtest-dev libgmock-dev
+  qt6-base-dev qt6-qpa-plugins libpulse-dev libx11-dev googletest libgtest-dev libgmock-dev
   libbenchmark-dev libfftw3-dev
   # run: sound server, display, tray host, Japanese fonts
   pulseaudio pulseaudio-utils xvfb trayer x11-utils fonts-ipafont-gothic
   # test tools
-  python3 xdotool sox ffmpeg espeak-ng
+  python3 xdotool sox ffmpeg
 )
 if [ "${LEVORA_WITH_WINE:-1}" = 1 ]; then
   packages+=(wine64)
@@ -30,4 +30,4 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -q
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+$sudo apt-get install -y -q "${missing[@]}"
