@@ -31,7 +31,6 @@ private:
     std::vector<std::uint32_t> BitReverse;    // index permutation of the Half-point transform
     std::vector<double> TwiddleRe, TwiddleIm; // e^(-pi*i*j/h) for j < h at index h - 1 + j
     std::vector<double> UnpackCos, UnpackSin; // cos and sin of pi*k/Half, k <= Half/2
-    std::vector<double> WorkRe, WorkIm;       // the packed complex values
 };
 
 } // namespace levora
