@@ -30,16 +30,22 @@ void PackBitReversed(std::size_t half, const double* __restrict x,
     }
 }
 
-// The first three butterfly stages together: 8-point transforms of consecutive values
-// (in bit-reversed order), done in registers in one pass.
-LEVORA_VECTOR_CLONES void FirstStages(std::size_t half, double* __restrict zr,
-                                      double* __restrict zi) {
+// The packing and the first three butterfly stages together: 8-point transforms of
+// consecutive values in bit-reversed order, z[g + j] = x[2 r(g + j)] + i x[2 r(g + j) + 1],
+// read straight from the samples and done in registers in one pass. For g a multiple of
+// 8, r(g + j) = r(g) + r3(j) * half/8, with r3 the 3-bit reversal.
+LEVORA_VECTOR_CLONES void FirstStages(std::size_t half, const double* __restrict x,
+                                      const std::uint32_t* __restrict reverse,
+                                      double* __restrict zr, double* __restrict zi) {
     constexpr double r = std::numbers::sqrt2 / 2.0;
+    constexpr std::size_t reverse3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    const std::size_t eighth = half / 8;
     for (std::size_t g = 0; g < half; g += 8) {
         double xr[8], xi[8];
         for (std::size_t j = 0; j < 8; ++j) {
-            xr[j] = zr[g + j];
-            xi[j] = zi[g + j];
+            const std::size_t n = reverse[g] + reverse3[j] * eighth;
+            xr[j] = x[2 * n];
+            xi[j] = x[2 * n + 1];
         }
         // half size 1
         for (std::size_t j = 0; j < 8; j += 2) {
@@ -340,11 +346,11 @@ void FFT::Transform(std::span<double> re, std::span<double> im) {
     // im is free until the end, and just large enough for the packed values.
     double* zr = im.data();
     double* zi = im.data() + Half;
-    PackBitReversed(Half, re.data(), BitReverse.data(), zr, zi);
     if (Half >= 8) {
-        FirstStages(Half, zr, zi);
+        FirstStages(Half, re.data(), BitReverse.data(), zr, zi);
         LaterStages(8, Half, zr, zi, TwiddleRe.data(), TwiddleIm.data());
     } else {
+        PackBitReversed(Half, re.data(), BitReverse.data(), zr, zi);
         LaterStages(1, Half, zr, zi, TwiddleRe.data(), TwiddleIm.data());
     }
     Unpack(Half, UnpackCos.data(), UnpackSin.data(), re.data(), im.data());
