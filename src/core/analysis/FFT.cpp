@@ -30,16 +30,22 @@ void PackBitReversed(std::size_t half, const double* __restrict x,
     }
 }
 
-// The first three butterfly stages together: 8-point transforms of consecutive values
-// (in bit-reversed order), done in registers in one pass.
-LEVORA_VECTOR_CLONES void FirstStages(std::size_t half, double* __restrict zr,
-                                      double* __restrict zi) {
+// The packing and the first three butterfly stages together: 8-point transforms of
+// consecutive values in bit-reversed order, z[g + j] = x[2 r(g + j)] + i x[2 r(g + j) + 1],
+// read straight from the samples and done in registers in one pass. For g a multiple of
+// 8, r(g + j) = r(g) + r3(j) * half/8, with r3 the 3-bit reversal.
+LEVORA_VECTOR_CLONES void FirstStages(std::size_t half, const double* __restrict x,
+                                      const std::uint32_t* __restrict reverse,
+                                      double* __restrict zr, double* __restrict zi) {
     constexpr double r = std::numbers::sqrt2 / 2.0;
+    constexpr std::size_t reverse3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    const std::size_t eighth = half / 8;
     for (std::size_t g = 0; g < half; g += 8) {
         double xr[8], xi[8];
         for (std::size_t j = 0; j < 8; ++j) {
-            xr[j] = zr[g + j];
-            xi[j] = zi[g + j];
+            const std::size_t n = reverse[g] + reverse3[j] * eighth;
+            xr[j] = x[2 * n];
+            xi[j] = x[2 * n + 1];
         }
         // half size 1
         for (std::size_t j = 0; j < 8; j += 2) {
@@ -232,22 +238,22 @@ LEVORA_VECTOR_CLONES void LaterStages(std::size_t first, std::size_t half, doubl
     }
 }
 
-// Bins k and half-k for k = 1..count-1, with their mirror images N-k and half+k. The
-// four output ranges of each part (k ascending, half-k descending, half+k ascending,
-// N-k descending) are disjoint, and each is its own restrict pointer so that the loop
-// vectorises: low* point at bin 0, belowMid* at bin half, aboveMid* at bin half+1 and
-// top* at bin N.
+// Bins k and half-k for k = 1..count-1, with their mirror images N-k and half+k, in
+// place: the packed values Z[k] and Z[half-k] sit exactly where the imaginary parts of
+// these four bins go (the real parts at im[0..half), the imaginary ones at im[half..N)),
+// so each step reads its four places before it writes them. The four ranges (k ascending,
+// half-k descending, half+k ascending, N-k descending) are disjoint, and each is its own
+// restrict pointer so that the loop vectorises: low* point at bin 0, belowMid* at bin
+// half, aboveMid* at bin half+1 and top* at bin N.
 LEVORA_INLINE_INTO_CLONES void
-UnpackPairs(std::size_t count, double scale, const double* __restrict zr,
-            const double* __restrict zi, const double* __restrict zrHalf,
-            const double* __restrict ziHalf, const double* __restrict cosine,
+UnpackPairs(std::size_t count, double scale, const double* __restrict cosine,
             const double* __restrict sine, double* __restrict lowRe, double* __restrict lowIm,
             double* __restrict belowMidRe, double* __restrict belowMidIm,
             double* __restrict aboveMidRe, double* __restrict aboveMidIm, double* __restrict topRe,
             double* __restrict topIm) {
     for (std::size_t k = 1; k < count; ++k) {
-        const double h = zr[k], m = zi[k];
-        const double l = *(zrHalf - k), o = *(ziHalf - k);
+        const double h = lowIm[k], m = aboveMidIm[k - 1];
+        const double l = *(belowMidIm - k), o = *(topIm - k);
         const double sum = scale * (h + l), difference = scale * (m - o);
         const double c = scale * cosine[k], s = scale * sine[k];
         // bin k
@@ -267,28 +273,31 @@ UnpackPairs(std::size_t count, double scale, const double* __restrict zr,
     }
 }
 
-// Separates the transforms of the even and odd samples from the packed result Z and
-// combines them, X[k] = (E[k] + e^(-2*pi*i*k/N) * O[k]) / N, with E[k] = (Z[k] +
-// conj(Z[half-k])) / 2 and O[k] = (Z[k] - conj(Z[half-k])) / 2i. Bins k and half-k use
-// the same two values of Z and angles that differ only in the sign of the cosine, so
-// they are done together; the upper half mirrors the lower one.
-LEVORA_VECTOR_CLONES void Unpack(std::size_t half, const double* zr, const double* zi,
-                                 const double* cosine, const double* sine, double* re, double* im) {
+// Separates the transforms of the even and odd samples from the packed result Z (real
+// parts in im[0..half), imaginary parts in im[half..N)) and combines them, X[k] = (E[k] +
+// e^(-2*pi*i*k/N) * O[k]) / N, with E[k] = (Z[k] + conj(Z[half-k])) / 2 and O[k] = (Z[k] -
+// conj(Z[half-k])) / 2i. Bins k and half-k use the same two values of Z and angles that
+// differ only in the sign of the cosine, so they are done together; the upper half mirrors
+// the lower one.
+LEVORA_VECTOR_CLONES void Unpack(std::size_t half, const double* cosine, const double* sine,
+                                 double* re, double* im) {
     const std::size_t size = 2 * half;
     const double scale = 0.25 / static_cast<double>(half);
-    re[0] = 2.0 * scale * (zr[0] + zi[0]);
+    const double z0r = im[0], z0i = im[half];
+    re[0] = 2.0 * scale * (z0r + z0i);
     im[0] = 0.0;
-    re[half] = 2.0 * scale * (zr[0] - zi[0]);
+    re[half] = 2.0 * scale * (z0r - z0i);
     im[half] = 0.0;
     if (half < 2) {
         return;
     }
     const std::size_t quarter = half / 2;
-    UnpackPairs(quarter, scale, zr, zi, zr + half, zi + half, cosine, sine, re, im, re + half,
-                im + half, re + half + 1, im + half + 1, re + size, im + size);
+    UnpackPairs(quarter, scale, cosine, sine, re, im, re + half, im + half, re + half + 1,
+                im + half + 1, re + size, im + size);
     // Bin half/2 is its own partner (cosine 0, sine 1).
-    re[quarter] = re[size - quarter] = 2.0 * scale * zr[quarter];
-    im[quarter] = -2.0 * scale * zi[quarter];
+    const double zqr = im[quarter], zqi = im[half + quarter];
+    re[quarter] = re[size - quarter] = 2.0 * scale * zqr;
+    im[quarter] = -2.0 * scale * zqi;
     im[size - quarter] = -im[quarter];
 }
 
@@ -325,8 +334,6 @@ void FFT::Prepare(std::size_t size) {
         UnpackCos[k] = std::cos(angle);
         UnpackSin[k] = std::sin(angle);
     }
-    WorkRe.assign(Half, 0.0);
-    WorkIm.assign(Half, 0.0);
 }
 
 void FFT::Transform(std::span<double> re, std::span<double> im) {
@@ -336,16 +343,17 @@ void FFT::Transform(std::span<double> re, std::span<double> im) {
     if (re.size() != Size || Size == 0) {
         Prepare(re.size());
     }
-    double* zr = WorkRe.data();
-    double* zi = WorkIm.data();
-    PackBitReversed(Half, re.data(), BitReverse.data(), zr, zi);
+    // im is free until the end, and just large enough for the packed values.
+    double* zr = im.data();
+    double* zi = im.data() + Half;
     if (Half >= 8) {
-        FirstStages(Half, zr, zi);
+        FirstStages(Half, re.data(), BitReverse.data(), zr, zi);
         LaterStages(8, Half, zr, zi, TwiddleRe.data(), TwiddleIm.data());
     } else {
+        PackBitReversed(Half, re.data(), BitReverse.data(), zr, zi);
         LaterStages(1, Half, zr, zi, TwiddleRe.data(), TwiddleIm.data());
     }
-    Unpack(Half, zr, zi, UnpackCos.data(), UnpackSin.data(), re.data(), im.data());
+    Unpack(Half, UnpackCos.data(), UnpackSin.data(), re.data(), im.data());
 }
 
 } // namespace levora

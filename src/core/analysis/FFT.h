@@ -12,9 +12,10 @@ namespace levora {
 // N is a power of two of at least 2. The N real samples are packed into N/2 complex
 // values (even samples real, odd samples imaginary) in bit-reversed order, transformed
 // in place by radix-2 butterflies, three stages per pass over the data where possible,
-// and unpacked into the spectrum. The complex work buffer (N/2 values) stays in the
-// first-level cache for N = 4096. Tables and the buffer are made for the first size used and
-// rebuilt only when the size changes, so repeated transforms of one size allocate nothing.
+// and unpacked into the spectrum. The packing is folded into the first pass, and the
+// packed values live in the caller's im array (N/2 values stay in the first-level cache
+// for N = 4096). Tables are made for the first size used and rebuilt only when the size
+// changes, so repeated transforms of one size allocate nothing.
 class FFT {
 public:
     // In place. On entry re holds the real samples and im is ignored; on return
@@ -31,7 +32,6 @@ private:
     std::vector<std::uint32_t> BitReverse;    // index permutation of the Half-point transform
     std::vector<double> TwiddleRe, TwiddleIm; // e^(-pi*i*j/h) for j < h at index h - 1 + j
     std::vector<double> UnpackCos, UnpackSin; // cos and sin of pi*k/Half, k <= Half/2
-    std::vector<double> WorkRe, WorkIm;       // the packed complex values
 };
 
 } // namespace levora
