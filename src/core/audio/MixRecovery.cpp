@@ -2,12 +2,15 @@
 
 namespace levora {
 
-MonitorTap MonitorTapOf(std::string_view serverName, bool hardwareVolume) {
+MonitorTap MonitorTapOf(std::string_view serverName, bool hardwareVolume,
+                        std::string_view monitorChannelVolumes) {
     // PipeWire names itself "PulseAudio (on PipeWire x.y.z)".
-    if (serverName.find("PipeWire") != std::string_view::npos || hardwareVolume) {
-        return MonitorTap::BeforeVolume;
+    if (serverName.find("PipeWire") != std::string_view::npos) {
+        return monitorChannelVolumes == "true" || monitorChannelVolumes == "1"
+                   ? MonitorTap::AfterVolume
+                   : MonitorTap::BeforeVolume;
     }
-    return MonitorTap::AfterVolume;
+    return hardwareVolume ? MonitorTap::BeforeVolume : MonitorTap::AfterVolume;
 }
 
 std::vector<float> MixRecoveryGains(MonitorTap tap, const std::vector<double>& linearVolumes,

@@ -11,9 +11,11 @@ namespace levora {
 enum class MonitorTap { BeforeVolume, AfterVolume };
 
 // PulseAudio applies a software volume (and the mute) before the monitor; a volume
-// done in the hardware is not in the monitor. PipeWire's PulseAudio server keeps its
-// monitors before the volume unless configured otherwise (monitor.channel-volumes).
-MonitorTap MonitorTapOf(std::string_view serverName, bool hardwareVolume);
+// done in the hardware is not in the monitor. PipeWire's PulseAudio server keeps a
+// monitor before the volume unless the sink's "monitor.channel-volumes" property is
+// true, as it is for the null sinks it creates itself.
+MonitorTap MonitorTapOf(std::string_view serverName, bool hardwareVolume,
+                        std::string_view monitorChannelVolumes);
 
 // Per-channel factors that bring the monitored sound back to the mix before the
 // volume: 1 where the monitor is before the volume, else 1 / volume of the channel

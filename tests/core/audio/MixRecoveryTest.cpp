@@ -6,10 +6,24 @@
 
 using namespace levora;
 
-TEST(MonitorTapOf, PulseAudioMonitorsAfterItsSoftwareVolumePipeWireBefore) {
-    EXPECT_EQ(MonitorTapOf("pulseaudio", false), MonitorTap::AfterVolume);
-    EXPECT_EQ(MonitorTapOf("pulseaudio", true), MonitorTap::BeforeVolume);
-    EXPECT_EQ(MonitorTapOf("PulseAudio (on PipeWire 0.3.65)", false), MonitorTap::BeforeVolume);
+TEST(MonitorTapOf, FollowsTheServerAndTheSink) {
+    const struct {
+        const char* server;
+        bool hardwareVolume;
+        const char* monitorChannelVolumes;
+        MonitorTap tap;
+    } cases[] = {
+        {"pulseaudio", false, "", MonitorTap::AfterVolume},
+        {"pulseaudio", true, "", MonitorTap::BeforeVolume},
+        {"PulseAudio (on PipeWire 0.3.65)", false, "", MonitorTap::BeforeVolume},
+        {"PulseAudio (on PipeWire 0.3.65)", true, "false", MonitorTap::BeforeVolume},
+        {"PulseAudio (on PipeWire 0.3.65)", false, "true", MonitorTap::AfterVolume},
+        {"PulseAudio (on PipeWire 1.2.7)", true, "1", MonitorTap::AfterVolume},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MonitorTapOf(c.server, c.hardwareVolume, c.monitorChannelVolumes), c.tap)
+            << c.server << " " << c.hardwareVolume << " " << c.monitorChannelVolumes;
+    }
 }
 
 TEST(MixRecoveryGains, UndoTheVolumeOnlyWhereTheMonitorCarriesIt) {

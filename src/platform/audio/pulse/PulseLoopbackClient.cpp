@@ -28,6 +28,7 @@ struct SinkQuery {
     pa_channel_map map{};
     std::string monitor;
     bool hardwareVolume = false;
+    std::string monitorChannelVolumes;
 };
 
 std::string Text(const char* text) {
@@ -79,6 +80,8 @@ std::unique_ptr<PulseLoopbackClient> PulseLoopbackClient::Open(std::int32_t bloc
                     query->map = info->channel_map;
                     query->monitor = Text(info->monitor_source_name);
                     query->hardwareVolume = (info->flags & PA_SINK_HW_VOLUME_CTRL) != 0;
+                    query->monitorChannelVolumes =
+                        Text(pa_proplist_gets(info->proplist, "monitor.channel-volumes"));
                 }
             },
             &sink));
@@ -92,7 +95,8 @@ std::unique_ptr<PulseLoopbackClient> PulseLoopbackClient::Open(std::int32_t bloc
             return nullptr;
         }
         self->sinkIndex_ = sink.index;
-        self->tap_ = MonitorTapOf(self->serverName_, sink.hardwareVolume);
+        self->tap_ =
+            MonitorTapOf(self->serverName_, sink.hardwareVolume, sink.monitorChannelVolumes);
         self->format_ = {static_cast<std::int32_t>(sink.spec.rate),
                          static_cast<std::int32_t>(sink.spec.channels), 32};
         self->gains_.assign(sink.spec.channels, 1.0F);
