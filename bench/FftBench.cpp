@@ -1,7 +1,7 @@
 // Levora's own FFT against FFTW's real-to-complex plan of the same size, and the
 // whole per-block spectrum analysis. FFTW is the yardstick only; the program never links it.
 #include "analysis/FFT.h"
-#include "analysis/SpectrumAnalyzer.h"
+#include "analysis/BandAnalyzer.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -72,7 +72,7 @@ void BM_AnalyzeSpectrum(benchmark::State& state) {
         right[j] = sample(random);
     }
     const int32_t* pair[2] = {left.data(), right.data()};
-    levora::SpectrumAnalyzer analyzer;
+    levora::BandAnalyzer analyzer;
     for (auto _ : state) {
         analyzer.AnalyzeSpectrum(kFrames, pair);
         benchmark::DoNotOptimize(analyzer.BandLevel);

@@ -2,7 +2,7 @@
 
 #include "SimulatedMasterVolume.h"
 
-#include "analysis/SpectrumAnalyzer.h"
+#include "analysis/BandAnalyzer.h"
 #include "audio/StereoSampleBlock.h"
 #include "common/MainThreadCalls.h"
 #include "volume/KalmanFilter.h"
@@ -156,7 +156,7 @@ private:
     MainThreadCalls calls_;
     SimulatedMasterVolume device_;
     TVolumeCtrlThread thread_;
-    SpectrumAnalyzer analyzer_;
+    BandAnalyzer analyzer_;
     DecisionState state_;
     KalmanFilter kalman_;
     std::int32_t currentVolume_ = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/SpectrumAnalyzer.h"
+#include "analysis/BandAnalyzer.h"
 #include "audio/StereoSampleBlock.h"
 #include "common/MainThreadCalls.h"
 #include "common/Tick.h"
@@ -64,7 +64,7 @@ public:
     const QLabel* BreakerLamp() const { return BreakerStatusLabel; }
     int32_t TargetLevelDb() const { return TargetDb; }
     int32_t MeterLevels(int channel) const { return LevelMeter[static_cast<size_t>(channel)]; }
-    const SpectrumAnalyzer& Spectrum() const { return Analyzer; }
+    const BandAnalyzer& Spectrum() const { return Analyzer; }
     nsAudioDevice* ActiveCaptureDevice() const { return ActiveDevice; }
     TVolumeCtrlThread* VolumeCtrlThread() const { return VolumeThread.get(); }
 
@@ -196,7 +196,7 @@ private:
     // Block pipeline state.
     VolumeHistoryState VolumeHistory_;
     ScaledBlock LoopbackCopy;
-    SpectrumAnalyzer Analyzer;
+    BandAnalyzer Analyzer;
     std::array<int32_t, 2> LevelMeter{72, 72};
 
     // Capture.

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "analysis/AnalysisWindow.h"
 #include "analysis/BandLevels.h"
 #include "analysis/FFT.h"
-#include "analysis/SpectrumWindow.h"
 #include "audio/StereoSampleBlock.h"
 
 #include <array>
@@ -25,14 +25,14 @@ struct MixerVolume {
 // 4096-point real transform is taken and each band keeps its loudest bin.
 // One instance lives as long as the main window; it holds the transform tables, the
 // window cache and scratch buffers, so analysing a block allocates nothing.
-class SpectrumAnalyzer {
+class BandAnalyzer {
 public:
     static constexpr int32_t kTransformSize = 4096;
     static constexpr int32_t kMaxWindowHalf = kTransformSize / 2;
     // The DC offset removed from a block is limited to this many sample units.
     static constexpr double kMaxDcOffset = 768.0;
 
-    SpectrumAnalyzer();
+    BandAnalyzer();
 
     // Analyses `count` frames of both channels into BandLevel. Returns false, leaving
     // BandLevel as it was, when the block is empty (count < 1). Only the first 4096 frames

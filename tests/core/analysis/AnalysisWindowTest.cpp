@@ -1,4 +1,4 @@
-#include "analysis/SpectrumWindow.h"
+#include "analysis/AnalysisWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "analysis/SpectrumAnalyzer.h"
+#include "analysis/BandAnalyzer.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +115,7 @@ TEST(AnalyzeSpectrum, AgreesWithTheStepByStepAnalysis) {
     const Case cases[] = {{5512, 2}, {6000, 2}, {4096, 2}, {4095, 2}, {4097, 2},
                           {1000, 2}, {1001, 2}, {3, 2},    {2, 2},    {5512, 0},
                           {5512, 1}, {5512, 3}, {1001, 5}, {5512, 6}, {5512, 7}};
-    SpectrumAnalyzer analyzer;
+    BandAnalyzer analyzer;
     unsigned seed = 1;
     for (const Case& c : cases) {
         const Block block(Noise(c.count, seed, 300), Noise(c.count, seed + 1, -900));
@@ -135,7 +135,7 @@ TEST(AnalyzeSpectrum, FullScaleSineInTheMiddleOfABinReadsTwoWithTheDefaultWindow
         int band;
     };
     const Case cases[] = {{20, 6}, {100, 11}, {1000, 17}, {1800, 19}};
-    SpectrumAnalyzer analyzer;
+    BandAnalyzer analyzer;
     for (const Case& c : cases) {
         const Block block(Sine(5512, c.bin));
         ASSERT_TRUE(analyzer.AnalyzeSpectrum(block.Count(), block.Pair));
@@ -176,7 +176,7 @@ TEST(AnalyzeSpectrum, SilenceAndConstantOffsets) {
         {"one sample of 10000", Constant(1, 10000), AllBands(71)},
     };
     for (const Case& c : cases) {
-        SpectrumAnalyzer analyzer;
+        BandAnalyzer analyzer;
         const Block block(c.samples);
         ASSERT_TRUE(analyzer.AnalyzeSpectrum(block.Count(), block.Pair)) << c.what;
         EXPECT_EQ(analyzer.BandLevel[0], c.expected) << c.what;
@@ -185,7 +185,7 @@ TEST(AnalyzeSpectrum, SilenceAndConstantOffsets) {
 }
 
 TEST(AnalyzeSpectrum, EmptyBlockKeepsThePreviousLevels) {
-    SpectrumAnalyzer analyzer;
+    BandAnalyzer analyzer;
     EXPECT_EQ(analyzer.BandLevel[0], AllBands(kSilentBandLevel)); // before any block
     const Block block(Sine(5512, 100));
     analyzer.AnalyzeSpectrum(block.Count(), block.Pair);
@@ -198,7 +198,7 @@ TEST(AnalyzeSpectrum, EmptyBlockKeepsThePreviousLevels) {
 
 TEST(AnalyzeSpectrum, OnlyTheFirst4096FramesOfALongBlockCount) {
     std::vector<int32_t> samples = Noise(4096, 5);
-    SpectrumAnalyzer analyzer;
+    BandAnalyzer analyzer;
     const Block exact(samples);
     analyzer.AnalyzeSpectrum(exact.Count(), exact.Pair);
     const BandLevelTable expected = analyzer.BandLevel;
@@ -212,7 +212,7 @@ TEST(AnalyzeSpectrum, OnlyTheFirst4096FramesOfALongBlockCount) {
 }
 
 TEST(AnalyzeSpectrum, WindowIsRecomputedOnlyWhenLengthOrTypeChanges) {
-    SpectrumAnalyzer analyzer;
+    BandAnalyzer analyzer;
     struct Step {
         std::size_t count;
         int32_t windowType;
@@ -238,11 +238,11 @@ TEST(AnalyzeSpectrum, MixerVolumeScalesTheSamplesBeforeTheAnalysis) {
     std::vector<int32_t> halved(samples.size());
     std::transform(samples.begin(), samples.end(), halved.begin(),
                    [](int32_t s) { return s * 32767 / 65535; });
-    SpectrumAnalyzer expected;
+    BandAnalyzer expected;
     const Block half(halved);
     expected.AnalyzeSpectrum(half.Count(), half.Pair);
 
-    SpectrumAnalyzer analyzer;
+    BandAnalyzer analyzer;
     const Block block(samples);
     analyzer.AnalyzeSpectrum(block.Count(), block.Pair, MixerVolume{32767, 65535});
     EXPECT_EQ(analyzer.BandLevel, expected.BandLevel);

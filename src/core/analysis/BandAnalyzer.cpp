@@ -1,19 +1,19 @@
-#include "analysis/SpectrumAnalyzer.h"
+#include "analysis/BandAnalyzer.h"
 
 #include <algorithm>
 #include <cstddef>
 
 namespace levora {
 
-SpectrumAnalyzer::SpectrumAnalyzer()
+BandAnalyzer::BandAnalyzer()
     : Re(static_cast<std::size_t>(kTransformSize)), Im(static_cast<std::size_t>(kTransformSize)) {
     for (auto& channel : BandLevel) {
         channel.fill(kSilentBandLevel);
     }
 }
 
-bool SpectrumAnalyzer::AnalyzeSpectrum(int32_t count, ChannelPair channels,
-                                       std::optional<MixerVolume> mixerVolume) {
+bool BandAnalyzer::AnalyzeSpectrum(int32_t count, ChannelPair channels,
+                                   std::optional<MixerVolume> mixerVolume) {
     if (count < 1) {
         return false;
     }
@@ -22,8 +22,8 @@ bool SpectrumAnalyzer::AnalyzeSpectrum(int32_t count, ChannelPair channels,
     return true;
 }
 
-void SpectrumAnalyzer::AnalyzeChannel(int channel, int32_t count, const int32_t* samples,
-                                      const std::optional<MixerVolume>& mixerVolume) {
+void BandAnalyzer::AnalyzeChannel(int channel, int32_t count, const int32_t* samples,
+                                  const std::optional<MixerVolume>& mixerVolume) {
     const auto used = static_cast<std::size_t>(std::min(count, kTransformSize));
     const int32_t half = count <= kTransformSize - 1 ? count / 2 : kMaxWindowHalf;
 
