@@ -1,4 +1,5 @@
 #include "common/MainThreadCalls.h"
+#include "WakeCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -12,27 +13,7 @@
 
 namespace levora {
 namespace {
-
-// Counts wake-ups so a test can wait until a worker has queued a call.
-class WakeCounter {
-public:
-    explicit WakeCounter(MainThreadCalls& calls) {
-        calls.SetWakeHook([this] {
-            std::lock_guard lock(mutex_);
-            ++wakes_;
-            changed_.notify_all();
-        });
-    }
-    bool WaitFor(int wakes) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return wakes_ >= wakes; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int wakes_ = 0;
-};
+using testing::WakeCounter;
 
 TEST(MainThreadCalls, WorkerCallRunsOnTheMainThreadWhenServed) {
     MainThreadCalls calls;

@@ -1,4 +1,5 @@
 #include "volume/TVolumeCtrlThread.h"
+#include "../common/WakeCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 namespace levora {
 namespace {
+using testing::WakeCounter;
 
 struct FakeDevice {
     std::uint32_t Volume = 0;
@@ -259,30 +261,6 @@ TEST_F(VolumeCycle, WrittenValueStaysInsideTheDeviceRange) {
 }
 
 // --- the real worker thread ---
-
-class WakeCounter {
-public:
-    explicit WakeCounter(MainThreadCalls& calls) {
-        calls.SetWakeHook([this] {
-            std::lock_guard lock(mutex_);
-            ++wakes_;
-            changed_.notify_all();
-        });
-    }
-    int Count() {
-        std::lock_guard lock(mutex_);
-        return wakes_;
-    }
-    bool WaitFor(int wakes) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return wakes_ >= wakes; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int wakes_ = 0;
-};
 
 class VolumeWorker : public ::testing::Test {
 protected:
