@@ -9,8 +9,11 @@ packages=(
   libbenchmark-dev libfftw3-dev
   # run: sound server, display, tray host, Japanese fonts
   pulseaudio pulseaudio-utils xvfb trayer x11-utils fonts-ipafont-gothic
-  # test tools
-  python3 xdotool sox ffmpeg
+  # the same on PipeWire, the default server of current desktops
+  pipewire pipewire-pulse wireplumber
+  # test tools: window manager, clicks and keys, screenshots, sound making and measuring
+  python3 openbox xdotool wmctrl x11-apps imagemagick sox ffmpeg espeak-ng libebur128-dev
+  desktop-file-utils
 )
 if [ "${LEVORA_WITH_WINE:-1}" = 1 ]; then
   packages+=(wine64)
