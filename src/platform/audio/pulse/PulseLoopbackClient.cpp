@@ -41,7 +41,7 @@ std::unique_ptr<PulseLoopbackClient> PulseLoopbackClient::Open(std::int32_t bloc
                                                                LoopbackOpenFailure& failure) {
     std::string error;
     std::unique_ptr<PulseLoopbackClient> self(new PulseLoopbackClient());
-    self->connection_ = PulseConnection::Connect("Levora loopback", error);
+    self->connection_ = PulseConnection::Shared(error);
     if (self->connection_ == nullptr) {
         failure = LoopbackOpenFailure::Server;
         return nullptr;
@@ -133,20 +133,10 @@ std::unique_ptr<PulseLoopbackClient> PulseLoopbackClient::Open(std::int32_t bloc
     }
 
     PulseLock lock(pulse.Mainloop());
-    pa_context_set_subscribe_callback(pulse.Context(), OnSubscription, raw);
-    bool subscribed = false;
-    const PulseOperation subscribe(pa_context_subscribe(
-        pulse.Context(),
-        static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK |
-                                            PA_SUBSCRIPTION_MASK_SERVER),
-        [](pa_context*, int success, void* userdata) {
-            *static_cast<bool*>(userdata) = success != 0;
-        },
-        &subscribed));
-    if (!pulse.Await(subscribe) || !subscribed) {
-        failure = LoopbackOpenFailure::CaptureClient;
-        return nullptr;
-    }
+    self->subscription_ = pulse.Subscribe(
+        [raw](pa_subscription_event_type_t event, std::uint32_t index) {
+            raw->OnSubscription(event, index);
+        });
     // Whatever changed before the subscription took effect is read once more; this
     // also brings the sink's volume.
     self->RequestServerInfo();
@@ -156,8 +146,10 @@ std::unique_ptr<PulseLoopbackClient> PulseLoopbackClient::Open(std::int32_t bloc
 
 PulseLoopbackClient::~PulseLoopbackClient() {
     if (connection_ != nullptr) {
+        // The connection is shared and lives on: nothing of it may call us again.
         PulseLock lock(connection_->Mainloop());
-        pa_context_set_subscribe_callback(connection_->Context(), nullptr, nullptr);
+        connection_->Unsubscribe(subscription_);
+        requests_.CancelAll();
     }
 }
 
@@ -196,30 +188,27 @@ bool PulseLoopbackClient::IsHealthy() const {
     return sinkExists_ && connection_->IsReady() && stream_ != nullptr && stream_->IsReady();
 }
 
-void PulseLoopbackClient::OnSubscription(pa_context* /*context*/,
-                                         pa_subscription_event_type_t event, std::uint32_t index,
-                                         void* userdata) {
-    auto* self = static_cast<PulseLoopbackClient*>(userdata);
+void PulseLoopbackClient::OnSubscription(pa_subscription_event_type_t event,
+                                         std::uint32_t index) {
     const auto facility = event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
     const auto type = event & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
     if (facility == PA_SUBSCRIPTION_EVENT_SERVER) {
-        self->RequestServerInfo();
-    } else if (facility == PA_SUBSCRIPTION_EVENT_SINK && index == self->sinkIndex_) {
+        RequestServerInfo();
+    } else if (facility == PA_SUBSCRIPTION_EVENT_SINK && index == sinkIndex_) {
         if (type == PA_SUBSCRIPTION_EVENT_REMOVE) {
-            self->sinkExists_ = false;
+            sinkExists_ = false;
         } else {
-            self->RequestSinkInfo();
+            RequestSinkInfo();
         }
     }
 }
 
 void PulseLoopbackClient::RequestServerInfo() {
-    const PulseOperation operation(
-        pa_context_get_server_info(connection_->Context(), OnServerInfo, this));
+    requests_.Add(pa_context_get_server_info(connection_->Context(), OnServerInfo, this));
 }
 
 void PulseLoopbackClient::RequestSinkInfo() {
-    const PulseOperation operation(
+    requests_.Add(
         pa_context_get_sink_info_by_index(connection_->Context(), sinkIndex_, OnSinkInfo, this));
 }
 
