@@ -50,6 +50,21 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
 
 
+def thread_cpu_seconds(pid):
+    """CPU seconds of each thread, by thread id: (name, seconds)."""
+    threads = {}
+    for tid in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/comm" % (pid, tid)) as f:
+                name = f.read().strip()
+            with open("/proc/%d/task/%s/stat" % (pid, tid)) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except FileNotFoundError:
+            continue
+        threads[tid] = (name, (int(fields[11]) + int(fields[12])) / CLOCK_TICKS)
+    return threads
+
+
 def resident_kib(pid):
     with open("/proc/%d/statm" % pid) as f:
         return int(f.read().split()[1]) * PAGE_KIB
@@ -87,6 +102,7 @@ def measure(desk, levora, seconds, label):
     time.sleep(WARM_UP_SECONDS)
     start = time.monotonic()
     levora_start, parec_start = cpu_seconds(levora.pid), cpu_seconds(recorder.pid)
+    threads_start = thread_cpu_seconds(levora.pid)
     rss_start = resident_kib(levora.pid)
     rss_peak = rss_start
     while time.monotonic() - start < seconds:
@@ -99,11 +115,14 @@ def measure(desk, levora, seconds, label):
     levora_cpu = (cpu_seconds(levora.pid) - levora_start) / elapsed * 100
     parec_cpu = (cpu_seconds(recorder.pid) - parec_start) / elapsed * 100
     rss_end = resident_kib(levora.pid)
+    threads = ["%s %.2f %%" % (name, (seconds - threads_start.get(tid, (name, 0))[1]) / elapsed * 100)
+               for tid, (name, seconds) in sorted(thread_cpu_seconds(levora.pid).items())]
     recorder.terminate()
     recorder.wait(5)
     ratio = levora_cpu / parec_cpu if parec_cpu > 0 else float("inf")
     print("%s, %.0f s:" % (label, elapsed))
     print("  CPU  Levora %.2f %%  parec --latency-msec=10 %.2f %%  ratio %.2f" % (levora_cpu, parec_cpu, ratio))
+    print("  Levora's threads: " + ", ".join(threads))
     print("  RSS  Levora %d KiB at start, %d KiB at end (peak %d KiB)" % (rss_start, rss_end, rss_peak),
           flush=True)
 

@@ -12,10 +12,6 @@ namespace levora {
 
 namespace {
 
-// Server fragments of about 10 ms, about one packet each: the capture event polls
-// every 10 ms, and a block then rarely takes a packet more than it needs.
-constexpr std::uint32_t kFragmentMs = 10;
-
 struct ServerQuery {
     std::string serverName;
     std::string defaultSink;
@@ -102,11 +98,12 @@ std::unique_ptr<PulseLoopbackClient> PulseLoopbackClient::Open(std::int32_t bloc
         self->gains_.assign(sink.spec.channels, 1.0F);
         const std::int32_t samplesPerBlock =
             SamplesPerBlockOf(blockPeriodMs, self->format_.Channels, self->format_.SampleRate);
-        self->queue_ = std::make_unique<LoopbackPacketQueue>(
-            4 * self->format_.Channels,
-            LoopbackPacketFrames(samplesPerBlock, self->format_.Channels),
-            // As much as two block periods, as the endpoint buffer of Windows holds.
-            self->format_.SampleRate * 2 * blockPeriodMs / 1000);
+        // One packet per block: a gathering then takes exactly one block, however the
+        // server cuts the sound. Two blocks may wait, as the endpoint buffer of
+        // Windows holds two block periods.
+        const std::int32_t blockFrames = LoopbackBlockFrames(samplesPerBlock, self->format_.Channels);
+        self->queue_ = std::make_unique<LoopbackPacketQueue>(4 * self->format_.Channels,
+                                                             blockFrames, 2 * blockFrames);
     }
 
     PulseRecordStream::Options options;
@@ -115,8 +112,11 @@ std::unique_ptr<PulseLoopbackClient> PulseLoopbackClient::Open(std::int32_t bloc
     options.channelMap = sink.map;
     options.device = sink.monitor;
     options.buffer.maxlength = static_cast<std::uint32_t>(-1);
+    // Half a block per server fragment: the server wakes us 16 times a second, and
+    // every second fragment or so completes a block, when the main thread is woken.
+    const auto fragmentUsec = static_cast<pa_usec_t>(blockPeriodMs) * PA_USEC_PER_MSEC / 2;
     options.buffer.fragsize =
-        static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentMs * PA_USEC_PER_MSEC, &options.spec));
+        static_cast<std::uint32_t>(pa_usec_to_bytes(fragmentUsec, &options.spec));
     options.buffer.tlength = static_cast<std::uint32_t>(-1);
     options.buffer.prebuf = static_cast<std::uint32_t>(-1);
     options.buffer.minreq = static_cast<std::uint32_t>(-1);
@@ -164,6 +164,14 @@ bool PulseLoopbackClient::Stop() {
 bool PulseLoopbackClient::IsStillDefault() {
     PulseLock lock(connection_->Mainloop());
     return IsHealthy() && IsStillDefaultOutput(sink_, currentDefault_, sinkExists_);
+}
+
+void PulseLoopbackClient::WakeWhenWaiting(std::int32_t frames, std::function<void()> wake) {
+    queue_->WakeWhenWaiting(frames, std::move(wake));
+}
+
+std::int64_t PulseLoopbackClient::WaitingFrames() {
+    return queue_->WaitingFrames();
 }
 
 bool PulseLoopbackClient::GetNextPacketSize(std::int32_t& frames) {

@@ -34,6 +34,8 @@ public:
     bool Start() override;
     bool Stop() override;
     bool IsStillDefault() override;
+    void WakeWhenWaiting(std::int32_t frames, std::function<void()> wake) override;
+    std::int64_t WaitingFrames() override;
     bool GetNextPacketSize(std::int32_t& frames) override;
     bool GetBuffer(LoopbackPacket& packet) override;
     bool ReleaseBuffer(std::int32_t frames) override;
