@@ -155,6 +155,39 @@ class LevoraSimTest(unittest.TestCase):
         moved = abs(volume_db(int(rows[-1]["volume"])) - volume_db(int(rows[0]["volume"])))
         self.assertLess(moved, 1.0)
 
+    def test_quiet_talk_after_a_loud_passage_comes_back_up(self):
+        # Talk about 38 dB below full scale, after a loud passage has taken the
+        # volume down about 20 dB: what is played of it lies below the quiet
+        # limit, yet it is sound and must be raised, not held as silence.
+        sections = [("loud", 8, 0.8), ("talk", 15, 400 / 32767), ("silence", 3, 0.0)]
+        samples = []
+        for name, seconds, amplitude in sections:
+            for i in range(seconds * RATE):
+                t = i / RATE
+                syllables = 1.0 if name == "loud" else 0.5 + 0.5 * math.sin(2 * math.pi * 4 * t)
+                value = amplitude * syllables * (0.6 * math.sin(2 * math.pi * 220 * t)
+                                                 + 0.4 * math.sin(2 * math.pi * 660 * t))
+                samples.append(int(round(value * 32767)))
+        wav = os.path.join(self.dir.name, "talk.wav")
+        trace = os.path.join(self.dir.name, "talk.csv")
+        write_wav(wav, samples)
+        done = subprocess.run([SIM, wav, "--trace", trace], capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(trace, newline="") as f:
+            rows = list(csv.DictReader(f))
+        talk_start, silence_start = 8000, 23000
+        talk = [r for r in rows if talk_start <= int(r["time_ms"]) < silence_start]
+        silence = [r for r in rows if int(r["time_ms"]) >= silence_start]
+        after_loud = int(talk[0]["volume"])
+        self.assertLess(volume_db(after_loud), -15, "the loud passage did not take the volume down")
+        self.assertTrue(all(r["g_db"] != "" for r in talk), "talk was taken for silence")
+        self.assertGreater(volume_db(int(talk[-1]["volume"])) - volume_db(after_loud), 15,
+                           [r["volume"] for r in talk[::8]])
+        # Silence after it still holds the volume where the talk left it.
+        paused = silence[9:]
+        self.assertTrue(all(r["target"] == "" for r in paused))
+        self.assertEqual({r["volume"] for r in paused}, {paused[0]["volume"]})
+
     def test_a_sudden_tone_is_forced_down_within_one_block(self):
         before = int(self.rows_in(self.forced_rows, "silence")[-1]["volume"])
         first = self.rows_in(self.forced_rows, "tone")[0]
