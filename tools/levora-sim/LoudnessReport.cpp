@@ -66,9 +66,9 @@ SegmentLoudness MeasureSegment(const Pcm16Audio& audio, const Segment& segment,
     std::vector<double> values;
     for (std::int64_t at = first; at < last; at += hop) {
         const std::int64_t frames = std::min(hop, last - at);
-        ebur128_add_frames_short(meter.get(),
-                                 audio.Samples.data() + static_cast<std::size_t>(at * audio.Channels),
-                                 static_cast<std::size_t>(frames));
+        ebur128_add_frames_short(
+            meter.get(), audio.Samples.data() + static_cast<std::size_t>(at * audio.Channels),
+            static_cast<std::size_t>(frames));
         double lufs = 0;
         if (at + frames - first >= windowFrames && windowMs > 0 &&
             ebur128_loudness_window(meter.get(), windowMs, &lufs) == EBUR128_SUCCESS) {

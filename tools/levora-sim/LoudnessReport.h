@@ -20,7 +20,7 @@ struct SegmentLoudness {
 
 // How steady a programme sounds, in LU; empty when no segment sounds.
 struct SteadinessFigures {
-    std::vector<SegmentLoudness> Segments; // in the order listed
+    std::vector<SegmentLoudness> Segments;  // in the order listed
     std::optional<double> SettledSpread;    // max - min of the segments' medians
     std::optional<double> IntegratedSpread; // max - min of their integrated loudness
     std::optional<double> ShortTermRange;   // 10 % to 95 % of all their short-term values

@@ -89,9 +89,9 @@ std::optional<std::int32_t> ParseInt(std::string_view text, const IntOption& opt
 }
 
 bool TakesValue(std::string_view name) {
-    static constexpr std::string_view kValued[] = {
-        "--trace", "--out",          "--target",     "--up",       "--down",
-        "--report", "--start-volume", "--force-diff", "--loudness"};
+    static constexpr std::string_view kValued[] = {"--trace",        "--out",        "--target",
+                                                   "--up",           "--down",       "--report",
+                                                   "--start-volume", "--force-diff", "--loudness"};
     for (std::string_view v : kValued) {
         if (v == name) {
             return true;

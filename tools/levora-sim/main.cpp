@@ -108,8 +108,7 @@ int Main(int argc, const char* const* argv) {
         if (!segments) {
             return BadInput(error);
         }
-        const double seconds =
-            static_cast<double>(wav.Audio->Frames()) / wav.Audio->SampleRate;
+        const double seconds = static_cast<double>(wav.Audio->Frames()) / wav.Audio->SampleRate;
         if (const auto outside = SegmentOutside(*segments, seconds)) {
             return BadInput(*options.ReportPath + ": " + *outside);
         }

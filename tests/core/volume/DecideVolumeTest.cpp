@@ -217,10 +217,10 @@ TEST(QuietMeasure, JudgesTheContentBeforeTheMasterVolume) {
         int32_t Percent;
     };
     const QuietCase cases[] = {
-        {65535, 63, 100}, {65535, 64, 0},    {65535, 32768, 0},
-        {32768, 32, 100}, {32768, 33, 0},                    // the limit halves with the volume
-        {1, 0, 100},      {1, 1, 0},                         // at the lowest step only silence is quiet
-        {0, 0, 100},      {0, 32767, 100},                   // at volume 0 nothing is heard
+        {65535, 63, 100}, {65535, 64, 0},  {65535, 32768, 0},
+        {32768, 32, 100}, {32768, 33, 0},  // the limit halves with the volume
+        {1, 0, 100},      {1, 1, 0},       // at the lowest step only silence is quiet
+        {0, 0, 100},      {0, 32767, 100}, // at volume 0 nothing is heard
     };
     for (const auto& c : cases) {
         const std::vector<int32_t> left = {c.Magnitude, -c.Magnitude};
