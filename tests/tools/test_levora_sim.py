@@ -215,6 +215,12 @@ class LevoraSimTest(unittest.TestCase):
         text = os.path.join(self.dir.name, "notes.txt")
         with open(text, "w") as f:
             f.write("not a sound file\n")
+        def segments(text):
+            path = os.path.join(self.dir.name, "segments-%d.txt" % len(os.listdir(self.dir.name)))
+            with open(path, "w") as f:
+                f.write(text)
+            return path
+
         no_loudness = os.path.join(self.dir.name, "other.reg")
         with open(no_loudness, "w") as f:
             f.write(REG_HEADER + "[HKEY_CURRENT_USER\\Software\\Brightfen\\Levora\\SETTING]\n")
@@ -227,6 +233,15 @@ class LevoraSimTest(unittest.TestCase):
             ("not a WAV", [text], "not a WAV file"),
             ("loudness not numbers", [self.wav, "--loudness", text], "neither a settings file nor 20 integers"),
             ("settings without loudness", [self.wav, "--loudness", no_loudness], "has no key"),
+            ("no segment list", [self.wav, "--report", os.path.join(self.dir.name, "absent.txt")],
+             "cannot open"),
+            ("segment line", [self.wav, "--report", segments("talk 0\n")], "line 1: expected 'name start end'"),
+            ("segment time", [self.wav, "--report", segments("talk 0 1\nmusic 1 two\n")],
+             "line 2: times are seconds, 0 or more, not 'two'"),
+            ("segment backwards", [self.wav, "--report", segments("talk 3 2\n")], "'talk' ends before it starts"),
+            ("segment past the end", [self.wav, "--report", segments("talk 0 30\n")],
+             "'talk' ends at 30 s, after the end of the input (29.000 s)"),
+            ("no segments", [self.wav, "--report", segments("# nothing\n")], "no segments listed"),
         ]
         for what, args, message in cases:
             with self.subTest(what):
@@ -249,6 +264,37 @@ class LevoraSimTest(unittest.TestCase):
             with self.subTest(name):
                 rows, _ = self.run_sim(name, "--loudness", path)
                 self.assertEqual(first(rows), first(self.default_rows) - 10)
+
+    def test_report_measures_each_segment_and_the_spreads(self):
+        # A 1 kHz tone at half scale measures -6.0 LUFS as a mono file played on
+        # both loudspeakers (-9.0 on one alone), the same 20 dB lower -26.0.
+        samples = []
+        for amplitude, seconds in [(0.5, 4), (0.05, 4), (0.0, 2)]:
+            samples += [int(round(amplitude * 32767 * math.sin(2 * math.pi * 1000 * i / RATE)))
+                        for i in range(seconds * RATE)]
+        wav = os.path.join(self.dir.name, "tones.wav")
+        write_wav(wav, samples)
+        segments = os.path.join(self.dir.name, "tones.txt")
+        with open(segments, "w") as f:
+            f.write("# name start end\nloud 0 4\n\nquiet 4 8\ngap 8 10\n")
+        done = subprocess.run([SIM, wav, "--report", segments], capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        lines = {line.split("  ")[0]: line.split("  ")[1:] for line in done.stdout.splitlines()}
+        cells = lambda name: [c.strip() for c in lines[name] if c.strip()]
+        loud_median, loud_integrated = map(float, cells("loud")[0].split(" / "))
+        levelled_loud_median, _ = map(float, cells("loud")[1].split(" / "))
+        quiet_median, _ = map(float, cells("quiet")[0].split(" / "))
+        self.assertAlmostEqual(loud_median, -6.0, delta=0.1)
+        self.assertAlmostEqual(loud_integrated, -6.0, delta=0.1)
+        self.assertAlmostEqual(quiet_median, -26.0, delta=0.1)
+        self.assertEqual(cells("gap"), ["silent", "silent"])
+        # The second column measures the levelled sound: the loud tone, far
+        # above the -32 dB target, was turned down.
+        self.assertLess(levelled_loud_median, loud_median - 3)
+        for figure in ["spread of segment medians", "spread of integrated loudness", "short-term range 10-95 %"]:
+            with self.subTest(figure):
+                unlevelled, levelled = map(float, cells(figure))
+                self.assertAlmostEqual(unlevelled, 20.0, delta=0.2)
 
     def test_help(self):
         done = subprocess.run([SIM, "--help"], capture_output=True, text=True, timeout=60)

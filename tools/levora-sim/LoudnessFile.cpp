@@ -38,7 +38,7 @@ std::optional<LoudnessTable> ParseIntegers(std::string_view text, std::string& e
         std::int32_t value = 0;
         const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
         if (ec != std::errc() || ptr != word.data() + word.size()) {
-            error = "'" + std::string(word) + "' is not a whole number";
+            error = std::string(word).insert(0, 1, '\'') + "' is not a whole number";
             return std::nullopt;
         }
         if (count == table.size()) {
