@@ -79,6 +79,16 @@ class LevellingCase(unittest.TestCase):
                                "--channels=2", "--format=s16le", path])
         return recorder, time.monotonic()
 
+    def start_levora_at_full_volume(self, desk, settings):
+        """Levora with these settings, the sink at 100 %, once its window shows."""
+        os.makedirs(os.path.dirname(desk.settings_file()), mode=0o700)
+        write_reg(desk.settings_file(), settings)
+        desk.pactl("set-sink-volume", "levora_test", "65536")
+        levora = desk.start_levora()
+        self.assertTrue(wait_for(lambda: desk.windows("Levora"), 15))
+        time.sleep(1)
+        return levora
+
 
 class Levelling(LevellingCase):
     def test_loud_and_quiet_passages_end_up_closer_and_a_tone_is_cut_at_once(self):
@@ -92,12 +102,7 @@ class Levelling(LevellingCase):
             recorder.terminate()
             recorder.wait()
 
-            os.makedirs(os.path.dirname(desk.settings_file()), mode=0o700)
-            write_reg(desk.settings_file(), SETTINGS)
-            desk.pactl("set-sink-volume", "levora_test", "65536")
-            levora = desk.start_levora()
-            self.assertTrue(wait_for(lambda: desk.windows("Levora"), 15))
-            time.sleep(1)
+            levora = self.start_levora_at_full_volume(desk, SETTINGS)
 
             trace, current = [], {"part": "start"}
             stop = threading.Event()

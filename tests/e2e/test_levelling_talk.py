@@ -3,10 +3,9 @@ takes the volume down for loud music and raises quiet talk again afterwards,
 as heard on the sink's monitor."""
 import os
 import subprocess
-import time
 import unittest
 
-from harness import PrivateDesktop, wait_for, write_reg
+from harness import PrivateDesktop
 from test_levelling import LevellingCase, settled_gap, short_term_loudness
 
 # Loopback capture, target -50 dB, default speeds.
@@ -36,12 +35,7 @@ class TalkAfterLoudMusic(LevellingCase):
     def test_quiet_talk_is_raised_again_after_loud_music(self):
         with PrivateDesktop() as desk:
             parts = self.make_programme(desk.dir, MUSIC) + [self.make_talk(desk.dir)]
-            os.makedirs(os.path.dirname(desk.settings_file()), mode=0o700)
-            write_reg(desk.settings_file(), SETTINGS)
-            desk.pactl("set-sink-volume", "levora_test", "65536")
-            levora = desk.start_levora()
-            self.assertTrue(wait_for(lambda: desk.windows("Levora"), 15))
-            time.sleep(1)
+            levora = self.start_levora_at_full_volume(desk, SETTINGS)
 
             levelled = os.path.join(desk.dir, "levelled.wav")
             recorder, recording_start = self.record(desk, levelled)
