@@ -47,7 +47,8 @@ SUMMARY = {
 
 
 def sox(*args):
-    subprocess.run(["sox", *args], check=True, stderr=subprocess.DEVNULL)
+    # -R: the same noise and dither on every run, so runs compare.
+    subprocess.run(["sox", "-R", *args], check=True, stderr=subprocess.DEVNULL)
 
 
 def speech(folder, name, text, speed, seconds, level):
