@@ -221,6 +221,8 @@ class LevoraSimTest(unittest.TestCase):
                 f.write(text)
             return path
 
+        slow = os.path.join(self.dir.name, "slow.wav")
+        write_wav(slow, [0] * 16, rate=8)
         no_loudness = os.path.join(self.dir.name, "other.reg")
         with open(no_loudness, "w") as f:
             f.write(REG_HEADER + "[HKEY_CURRENT_USER\\Software\\Brightfen\\Levora\\SETTING]\n")
@@ -242,6 +244,8 @@ class LevoraSimTest(unittest.TestCase):
             ("segment past the end", [self.wav, "--report", segments("talk 0 30\n")],
              "'talk' ends at 30 s, after the end of the input (29.000 s)"),
             ("no segments", [self.wav, "--report", segments("# nothing\n")], "no segments listed"),
+            ("rate the meter refuses", [slow, "--report", segments("talk 0 1\n")],
+             "the loudness meter cannot measure sound at 8 Hz"),
         ]
         for what, args, message in cases:
             with self.subTest(what):

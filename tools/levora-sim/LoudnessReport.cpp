@@ -130,6 +130,10 @@ void PrintRow(std::ostream& out, const std::string& label, const std::string& in
 
 } // namespace
 
+bool CanMeasure(const Pcm16Audio& audio) {
+    return NewMeter(audio) != nullptr;
+}
+
 SteadinessFigures MeasureSteadiness(const Pcm16Audio& audio, const std::vector<Segment>& segments) {
     SteadinessFigures figures;
     std::vector<double> shortTerm;

@@ -26,6 +26,9 @@ struct SteadinessFigures {
     std::optional<double> ShortTermRange;   // 10 % to 95 % of all their short-term values
 };
 
+// Whether the meter takes this sound's rate and channels.
+bool CanMeasure(const Pcm16Audio& audio);
+
 // Measures each segment on its own: short-term loudness (3 s window, or the
 // whole segment when shorter) every 100 ms, and its integrated loudness. A
 // mono file counts as played on both loudspeakers. The segments must lie

@@ -103,6 +103,10 @@ int Main(int argc, const char* const* argv) {
 
     std::optional<std::vector<Segment>> segments;
     if (options.ReportPath) {
+        if (!CanMeasure(*wav.Audio)) {
+            return BadInput(options.InputPath + ": the loudness meter cannot measure sound at " +
+                            std::to_string(wav.Audio->SampleRate) + " Hz");
+        }
         std::string error;
         segments = ReadSegmentFile(*options.ReportPath, error);
         if (!segments) {
