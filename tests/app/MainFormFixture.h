@@ -6,6 +6,7 @@
 #include "QtTestApplication.h"
 #include "audio/nsAudioDevice.h"
 #include "audio/nsLoopbackAudio.h"
+#include "controls/TAALabel.h"
 #include "main/MainFrm.h"
 #include "settings/LevoraDef.h"
 #include "settings/ZBRegIni.h"

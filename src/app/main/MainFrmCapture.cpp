@@ -2,6 +2,7 @@
 #include "main/MainFrm.h"
 
 #include "audio/nsAudioDevice.h"
+#include "controls/TPaintBoxEx.h"
 #include "main/MessageBox.h"
 #include "settings/LevoraDef.h"
 #include "volume/MasterVolume.h"

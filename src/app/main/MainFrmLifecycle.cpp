@@ -2,6 +2,9 @@
 #include "main/MainFrm.h"
 
 #include "audio/nsAudioDevice.h"
+#include "controls/TAALabel.h"
+#include "controls/TPaintBoxEx.h"
+#include "main/Compositor.h"
 #include "main/GlassEffect.h"
 #include "main/MessageBox.h"
 #include "settings/LevoraDef.h"
@@ -10,7 +13,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <clocale>
@@ -66,8 +69,12 @@ void TMainForm::FormCreate() {
     resize(188, 142);
     SetMessageCaption(QStringLiteral("Levora"));
     // Translucent like the desktop widget it is. Without a compositor the
-    // window system shows it opaque, which is fine.
+    // window system shows it opaque, which is fine. With one, the window gets
+    // an alpha channel so that the colour key's pixels are see-through.
     setWindowOpacity(kWindowOpacity);
+    if (CompositorRunning()) {
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
     GlassEffect glass(LinuxVersionAtLeast, {});
     glass.Attach(this);
     glass.Apply();
@@ -84,6 +91,10 @@ void TMainForm::showEvent(QShowEvent* event) {
         Shown = true;
         FormShow();
     }
+}
+
+void TMainForm::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Qt::black);
 }
 
 void TMainForm::FormShow() {
