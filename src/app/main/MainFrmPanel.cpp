@@ -8,6 +8,7 @@
 #include "settings/LevoraDef.h"
 #include "volume/PanelSteps.h"
 
+#include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QThread>
@@ -63,9 +64,11 @@ void TMainForm::ConnectPanel() {
         connect(box, &TPaintBoxEx::MouseDown, this, &TMainForm::MouseDown);
     }
     for (TPaintBoxEx* graph : {PaintBoxEx1, LRPaintBox, SpectrumPaintBox, VolumePaintBox, WavePaintBox}) {
-        graph->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(graph, &QWidget::customContextMenuRequested, this,
-                [this, graph](QPoint at) { GraphPopupMenu->popup(graph->mapToGlobal(at)); });
+        connect(graph, &TPaintBoxEx::MouseDown, this, [this](Qt::MouseButton button) {
+            if (button == Qt::RightButton) {
+                GraphPopupMenu->popup(QCursor::pos());
+            }
+        });
     }
 }
 
