@@ -219,3 +219,15 @@ TEST_F(MainFormPanel, RightPressOnAGraphOpensTheGraphMenuButNotOnACaption) {
     EXPECT_EQ(opened.count(), 1);
     menu->hide();
 }
+
+TEST_F(MainFormPanel, AnEndAskedForWhileASettingIsShownWaitsUntilItIsShown) {
+    StoreSettings([](LevoraSettings& s) { s.Slots[2].MuteOn = true; });
+    device->muted = false;
+    TMainForm& f = StartForm();
+    // Runs while the setting buttons are redrawn, before slot 3's mute is applied.
+    QMetaObject::invokeMethod(&f, [&f] { f.EndSession(); }, Qt::QueuedConnection);
+    Click("V03");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 1000));
+    EXPECT_FALSE(device->muted); // the mute found at start is given back last
+    EXPECT_EQ(Stored().CurrentSetting, 2);
+}
