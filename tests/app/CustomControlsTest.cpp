@@ -49,6 +49,18 @@ TAALabel* MakeLabel(QWidget* parent, const QColor& color, bool alphaBlend, int a
     label->SetAlphaBlendValue(alpha);
     return label;
 }
+
+// A label with a lime caption in a 14-pixel font.
+TAALabel* MakeCaptionLabel(QWidget* parent, const QColor& color, bool alphaBlend, int alpha,
+                           const QString& caption) {
+    TAALabel* label = MakeLabel(parent, color, alphaBlend, alpha);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(14);
+    label->setFont(font);
+    label->SetFontColor(kLime);
+    label->SetCaption(caption);
+    return label;
+}
 } // namespace
 
 TEST_F(CustomControls, LabelLaysItsColourWithConstantAlphaOverBlack) {
@@ -59,14 +71,15 @@ TEST_F(CustomControls, LabelLaysItsColourWithConstantAlphaOverBlack) {
         QColor expected;
     };
     const Case cases[] = {
-        {kBlue, true, 30, QColor(0, 0, 30)},  {kNavy, true, 128, QColor(0, 0, 64)},
-        {kBlue, true, 255, kBlue},            {kBlue, true, 0, Qt::black},
+        {kBlue, true, 30, QColor(0, 0, 30)}, {kNavy, true, 128, QColor(0, 0, 64)},
+        {kBlue, true, 255, kBlue},           {kBlue, true, 0, Qt::black},
         {kNavy, false, 30, kNavy}, // without blending the colour is laid opaque
     };
     for (const Case& c : cases) {
         TAALabel* label = MakeLabel(window.get(), c.color, c.alphaBlend, c.alpha);
         const QImage shot = Shot();
-        EXPECT_EQ(Pixel(shot, 15, 15), c.expected) << c.color.name().toStdString() << " alpha " << c.alpha;
+        EXPECT_EQ(Pixel(shot, 15, 15), c.expected)
+            << c.color.name().toStdString() << " alpha " << c.alpha;
         EXPECT_EQ(Pixel(shot, 9, 15), QColor(Qt::black)); // nothing spills outside the label
         delete label;
     }
@@ -88,21 +101,16 @@ TEST_F(CustomControls, BorderRunsRoundTheOutermostPixelsAtFullStrength) {
     label->SetBorderStyle(TAALabel::TBorderStyle::bsSingle);
     label->SetBorderColor(kTeal);
     const QImage shot = Shot();
-    for (const QPoint edge : {QPoint(10, 10), QPoint(20, 10), QPoint(10, 20), QPoint(20, 20), QPoint(15, 10),
-                              QPoint(10, 15), QPoint(20, 15), QPoint(15, 20)}) {
+    for (const QPoint edge : {QPoint(10, 10), QPoint(20, 10), QPoint(10, 20), QPoint(20, 20),
+                              QPoint(15, 10), QPoint(10, 15), QPoint(20, 15), QPoint(15, 20)}) {
         EXPECT_EQ(Pixel(shot, edge.x(), edge.y()), kTeal) << edge.x() << "," << edge.y();
     }
     EXPECT_EQ(Pixel(shot, 11, 11), QColor(0, 0, 64));
 }
 
 TEST_F(CustomControls, CaptionIsOpaqueOverTheBlendUnlessBlendedWithIt) {
-    auto* label = MakeLabel(window.get(), kBlue, true, 30);
+    auto* label = MakeCaptionLabel(window.get(), kBlue, true, 30, QStringLiteral("||||"));
     label->setGeometry(10, 10, 30, 16);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(14);
-    label->setFont(font);
-    label->SetFontColor(kLime);
-    label->SetCaption(QStringLiteral("||||"));
     const auto colours = [&] {
         QSet<QRgb> seen;
         const QImage shot = Shot().copy(10, 10, 30, 16);
@@ -119,13 +127,8 @@ TEST_F(CustomControls, CaptionIsOpaqueOverTheBlendUnlessBlendedWithIt) {
 }
 
 TEST_F(CustomControls, CaptionIsPlacedByAlignmentMarginAndOffset) {
-    auto* label = MakeLabel(window.get(), Qt::black, false, 255);
+    auto* label = MakeCaptionLabel(window.get(), Qt::black, false, 255, QStringLiteral("|"));
     label->setGeometry(0, 0, 40, 16);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(14);
-    label->setFont(font);
-    label->SetFontColor(kLime);
-    label->SetCaption(QStringLiteral("|"));
     const auto leftmostLime = [&] {
         const QImage shot = Shot();
         for (int x = 0; x < 40; ++x) {
@@ -157,7 +160,8 @@ TEST_F(CustomControls, PaintBoxBlendsItsColourOverWhatLiesBeneath) {
         int alpha;
         QColor expected;
     };
-    const Case cases[] = {{true, 30, QColor(0, 0, 30)}, {true, 0, Qt::black}, {true, 255, kBlue}, {false, 30, kBlue}};
+    const Case cases[] = {
+        {true, 30, QColor(0, 0, 30)}, {true, 0, Qt::black}, {true, 255, kBlue}, {false, 30, kBlue}};
     for (const Case& c : cases) {
         auto* box = new TPaintBoxEx(window.get());
         box->setGeometry(5, 5, 20, 10);

@@ -2,7 +2,6 @@
 
 #include "volume/TVolumeCtrlThread.h"
 
-
 using namespace levora;
 using namespace levora::testing;
 

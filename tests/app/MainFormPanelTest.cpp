@@ -13,8 +13,7 @@ namespace {
 class MainFormPanel : public MainFormFixture {
 protected:
     // Prepares the stored settings the next start reads.
-    template <typename Change>
-    void StoreSettings(Change change) {
+    template <typename Change> void StoreSettings(Change change) {
         LoadSettings();
         change(GlobalSettings);
         SaveSettings();
@@ -49,9 +48,9 @@ TEST_F(MainFormPanel, SpeedButtonsStepThroughTheirTableAndAreStored) {
         const char *downBar, *upBar;
     };
     const Step steps[] = {
-        {"DownSpeedDownLabel", 1, 32, "", "|"},   {"DownSpeedDownLabel", 1, 32, "", "|"},
-        {"DownSpeedUpLabel", 4, 32, "|", "|"},    {"DownSpeedUpLabel", 8, 32, "||", "|"},
-        {"UpSpeedDownLabel", 8, 1, "||", ""},     {"UpSpeedUpLabel", 8, 32, "||", "|"},
+        {"DownSpeedDownLabel", 1, 32, "", "|"}, {"DownSpeedDownLabel", 1, 32, "", "|"},
+        {"DownSpeedUpLabel", 4, 32, "|", "|"},  {"DownSpeedUpLabel", 8, 32, "||", "|"},
+        {"UpSpeedDownLabel", 8, 1, "||", ""},   {"UpSpeedUpLabel", 8, 32, "||", "|"},
         {"UpSpeedUpLabel", 8, 64, "||", "||"},
     };
     for (const Step& step : steps) {
@@ -74,7 +73,7 @@ TEST_F(MainFormPanel, VolumeButtonsStepAndStayInsideTheDeviceRange) {
         int bars;
     };
     const Case cases[] = {
-        {61440, "VolumeUpLabel", 65535, 16}, {65535, "VolumeUpLabel", 65535, 16},
+        {61440, "VolumeUpLabel", 65535, 16},   {65535, "VolumeUpLabel", 65535, 16},
         {61439, "VolumeDownLabel", 53248, 14}, {4095, "VolumeDownLabel", 1, 1}, // asks for 0
         {1, "VolumeDownLabel", 1, 1},                                           // asks for -4096
     };
@@ -93,8 +92,11 @@ TEST_F(MainFormPanel, VolumeButtonsStepAndStayInsideTheDeviceRange) {
 TEST_F(MainFormPanel, TargetMovesByOneWithoutBoundAndIsStored) {
     StoreSettings([](LevoraSettings& s) { s.Slots[0].MaxAvgVolDb = -1; });
     TMainForm& f = StartForm();
-    const std::pair<const char*, int32_t> steps[] = {
-        {"dBPlusLabel", 0}, {"dBPlusLabel", 1}, {"dBMinusLabel", 0}, {"dBMinusLabel", -1}, {"dBMinusLabel", -2}};
+    const std::pair<const char*, int32_t> steps[] = {{"dBPlusLabel", 0},
+                                                     {"dBPlusLabel", 1},
+                                                     {"dBMinusLabel", 0},
+                                                     {"dBMinusLabel", -1},
+                                                     {"dBMinusLabel", -2}};
     for (const auto& [button, target] : steps) {
         Click(button);
         EXPECT_EQ(f.TargetLevelDb(), target);
@@ -181,7 +183,8 @@ TEST_F(MainFormPanel, LearningIsClearedBySettingButtonsAndTheAiButtonButNotByThe
     EXPECT_TRUE(Stored().Slots[0].AiOn);
 
     learn();
-    QTest::mouseClick(form->findChild<TShape*>(QStringLiteral("AIBtn")), Qt::RightButton); // does nothing
+    QTest::mouseClick(form->findChild<TShape*>(QStringLiteral("AIBtn")),
+                      Qt::RightButton); // does nothing
     EXPECT_TRUE(GlobalSettings.Slots[0].AiOn);
     EXPECT_GT(f.AiHistogram().TotalCount(), 0u);
     Click("AILbl");
@@ -215,7 +218,8 @@ TEST_F(MainFormPanel, RightPressOnAGraphOpensTheGraphMenuButNotOnACaption) {
     QTest::mousePress(form->findChild<QWidget*>(QStringLiteral("AALabel10")), Qt::RightButton);
     QTest::mousePress(form->findChild<QWidget*>(QStringLiteral("VolumeUpLabel")), Qt::RightButton);
     EXPECT_EQ(opened.count(), 0);
-    QTest::mousePress(form->findChild<QWidget*>(QStringLiteral("SpectrumPaintBox")), Qt::RightButton);
+    QTest::mousePress(form->findChild<QWidget*>(QStringLiteral("SpectrumPaintBox")),
+                      Qt::RightButton);
     EXPECT_EQ(opened.count(), 1);
     menu->hide();
 }
@@ -225,7 +229,8 @@ TEST_F(MainFormPanel, AnEndAskedForWhileASettingIsShownWaitsUntilItIsShown) {
     device->muted = false;
     TMainForm& f = StartForm();
     // Runs while the setting buttons are redrawn, before slot 3's mute is applied.
-    QMetaObject::invokeMethod(&f, [&f] { f.EndSession(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &f, [&f] { f.EndSession(); }, Qt::QueuedConnection);
     Click("V03");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 1000));
     EXPECT_FALSE(device->muted); // the mute found at start is given back last

@@ -1,6 +1,5 @@
 #include "MainFormFixture.h"
 
-
 using namespace levora;
 using namespace levora::testing;
 

@@ -13,7 +13,8 @@ void BlendOverBlack(const QImage& source, int alpha, QImage& target) {
         const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         auto* out = reinterpret_cast<QRgb*>(target.scanLine(y));
         for (int x = 0; x < source.width(); ++x) {
-            out[x] = qRgb(Scale(qRed(in[x]), alpha), Scale(qGreen(in[x]), alpha), Scale(qBlue(in[x]), alpha));
+            out[x] = qRgb(Scale(qRed(in[x]), alpha), Scale(qGreen(in[x]), alpha),
+                          Scale(qBlue(in[x]), alpha));
         }
     }
 }

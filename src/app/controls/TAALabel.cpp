@@ -2,6 +2,7 @@
 
 #include "controls/BlendOverBlack.h"
 #include "controls/ColorKey.h"
+#include "controls/RepaintOnChange.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -19,8 +20,8 @@ QFont Unsmoothed(QFont font) {
 }
 
 // Left (or top) edge of a caption of `extent` in `room` pixels.
-int PlaceCaption(Qt::Alignment alignment, Qt::Alignment far, Qt::Alignment centre, int extent, int room,
-                 int margin) {
+int PlaceCaption(Qt::Alignment alignment, Qt::Alignment far, Qt::Alignment centre, int extent,
+                 int room, int margin) {
     const bool fits = extent + 2 * margin < room;
     if (alignment & far) {
         return fits ? room - extent - margin : margin;
@@ -35,83 +36,55 @@ int PlaceCaption(Qt::Alignment alignment, Qt::Alignment far, Qt::Alignment centr
 TAALabel::TAALabel(QWidget* parent) : QWidget(parent) {}
 
 void TAALabel::SetAlphaBlend(bool on) {
-    if (AlphaBlend_ != on) {
-        AlphaBlend_ = on;
-        update();
-    }
+    RepaintOnChange(*this, AlphaBlend_, on);
 }
 
 void TAALabel::SetAlphaBlendValue(int alpha) {
-    if (alpha >= 0 && alpha <= 255 && alpha != AlphaBlendValue_) {
-        AlphaBlendValue_ = alpha;
-        update();
+    if (alpha >= 0 && alpha <= 255) {
+        RepaintOnChange(*this, AlphaBlendValue_, alpha);
     }
 }
 
 void TAALabel::SetStrAlphaBlend(bool on) {
-    if (StrAlphaBlend_ != on) {
-        StrAlphaBlend_ = on;
-        update();
-    }
+    RepaintOnChange(*this, StrAlphaBlend_, on);
 }
 
 void TAALabel::SetTextOffset(int dx, int dy) {
-    if (dX_ != dx || dY_ != dy) {
-        dX_ = dx;
-        dY_ = dy;
-        update();
-    }
+    RepaintOnChange(*this, dX_, dx);
+    RepaintOnChange(*this, dY_, dy);
 }
 
 void TAALabel::SetBorderStyle(TBorderStyle style) {
-    if (BorderStyle_ != style) {
-        BorderStyle_ = style;
-        update();
-    }
+    RepaintOnChange(*this, BorderStyle_, style);
 }
 
 void TAALabel::SetBorderColor(const QColor& color) {
-    if (BorderColor_ != color) {
-        BorderColor_ = color;
-        update();
-    }
+    RepaintOnChange(*this, BorderColor_, color);
 }
 
 void TAALabel::SetColor(const QColor& color) {
-    if (Color_ != color) {
-        Color_ = color;
-        update();
-    }
+    RepaintOnChange(*this, Color_, color);
 }
 
 void TAALabel::SetFontColor(const QColor& color) {
-    if (FontColor_ != color) {
-        FontColor_ = color;
-        update();
-    }
+    RepaintOnChange(*this, FontColor_, color);
 }
 
 void TAALabel::SetCaption(const QString& caption) {
-    if (Caption_ != caption) {
-        Caption_ = caption;
-        update();
-    }
+    RepaintOnChange(*this, Caption_, caption);
 }
 
 void TAALabel::SetAlignment(Qt::Alignment alignment) {
-    if (Alignment_ != alignment) {
-        Alignment_ = alignment;
-        update();
-    }
+    RepaintOnChange(*this, Alignment_, alignment);
 }
 
 QPoint TAALabel::CaptionPlace(const QFont& font) const {
     const QFontMetrics metrics(font);
     const int margin = BorderStyle_ != TBorderStyle::bsNone ? kBorderMargin : 0;
-    const int x = PlaceCaption(Alignment_, Qt::AlignRight, Qt::AlignHCenter, metrics.horizontalAdvance(Caption_),
-                               width(), margin);
-    const int y =
-        PlaceCaption(Alignment_, Qt::AlignBottom, Qt::AlignVCenter, metrics.height(), height(), margin);
+    const int x = PlaceCaption(Alignment_, Qt::AlignRight, Qt::AlignHCenter,
+                               metrics.horizontalAdvance(Caption_), width(), margin);
+    const int y = PlaceCaption(Alignment_, Qt::AlignBottom, Qt::AlignVCenter, metrics.height(),
+                               height(), margin);
     return {x + dX_, y + dY_};
 }
 
@@ -170,7 +143,8 @@ void TAALabel::mousePressEvent(QMouseEvent* event) {
 }
 
 void TAALabel::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = Pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click = Pressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
     Pressed = false;
     if (click) {
         emit Click();

@@ -1,6 +1,7 @@
 #include "controls/TPaintBoxEx.h"
 
 #include "controls/ColorKey.h"
+#include "controls/RepaintOnChange.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,31 +11,21 @@ namespace levora {
 TPaintBoxEx::TPaintBoxEx(QWidget* parent) : QWidget(parent) {}
 
 void TPaintBoxEx::SetAlphaBlend(bool on) {
-    if (AlphaBlend_ != on) {
-        AlphaBlend_ = on;
-        update();
-    }
+    RepaintOnChange(*this, AlphaBlend_, on);
 }
 
 void TPaintBoxEx::SetAlphaBlendValue(int alpha) {
-    if (alpha >= 0 && alpha <= 255 && alpha != AlphaBlendValue_) {
-        AlphaBlendValue_ = alpha;
-        update();
+    if (alpha >= 0 && alpha <= 255) {
+        RepaintOnChange(*this, AlphaBlendValue_, alpha);
     }
 }
 
 void TPaintBoxEx::SetOwnerDraw(bool on) {
-    if (OwnerDraw_ != on) {
-        OwnerDraw_ = on;
-        update();
-    }
+    RepaintOnChange(*this, OwnerDraw_, on);
 }
 
 void TPaintBoxEx::SetColor(const QColor& color) {
-    if (Color_ != color) {
-        Color_ = color;
-        update();
-    }
+    RepaintOnChange(*this, Color_, color);
 }
 
 void TPaintBoxEx::SetOnPaint(PaintHandler handler) {

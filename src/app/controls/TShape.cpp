@@ -1,18 +1,17 @@
 #include "controls/TShape.h"
 
+#include "controls/RepaintOnChange.h"
+
 #include <QMouseEvent>
-#include <algorithm>
 #include <QPainter>
+#include <algorithm>
 
 namespace levora {
 
 TShape::TShape(QWidget* parent) : QWidget(parent) {}
 
 void TShape::SetBrushColor(const QColor& color) {
-    if (BrushColor_ != color) {
-        BrushColor_ = color;
-        update();
-    }
+    RepaintOnChange(*this, BrushColor_, color);
 }
 
 void TShape::paintEvent(QPaintEvent*) {
@@ -20,7 +19,8 @@ void TShape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(Qt::black);
     painter.setBrush(BrushColor_);
-    painter.drawEllipse((width() - diameter) / 2, (height() - diameter) / 2, diameter - 1, diameter - 1);
+    painter.drawEllipse((width() - diameter) / 2, (height() - diameter) / 2, diameter - 1,
+                        diameter - 1);
 }
 
 void TShape::mousePressEvent(QMouseEvent* event) {

@@ -45,9 +45,9 @@ public:
     ~TMainForm() override;
 
     // Close requests.
-    void EndBtnClick();        // the exit commands: close for good
-    void EndPopupMenuClick();  // the tray menu's exit: store the window state first
-    void EndSession();         // end of the desktop session, SIGTERM, SIGINT, SIGHUP
+    void EndBtnClick();       // the exit commands: close for good
+    void EndPopupMenuClick(); // the tray menu's exit: store the window state first
+    void EndSession();        // end of the desktop session, SIGTERM, SIGINT, SIGHUP
 
     // Sound source commands of both pop-up menus.
     void GrpSoundSourceTypeMenuClick(); // the submenu opens: mark the active source
@@ -248,7 +248,7 @@ private:
     bool DisplayActive = false;
     bool Shown = false;
     bool InFormShow = false;
-    int Busy = 0;             // depth of work that lets events through
+    int Busy = 0;              // depth of work that lets events through
     bool PendingClose = false; // an end was asked for while busy
     bool Closed = false;
     bool Restarting = false;

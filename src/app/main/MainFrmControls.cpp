@@ -51,8 +51,13 @@ TAALabel* MakeLabel(QWidget* parent, const char* name, QRect place, const LabelL
 }
 
 // A caption on the tinted backdrop.
-LabelLook Caption(const QString& text, Qt::Alignment alignment = Qt::AlignLeft, QPoint offset = {}) {
-    return {.Caption = text, .Color = kBlue, .Alpha = kBackdropAlpha, .Alignment = alignment, .TextOffset = offset};
+LabelLook Caption(const QString& text, Qt::Alignment alignment = Qt::AlignLeft,
+                  QPoint offset = {}) {
+    return {.Caption = text,
+            .Color = kBlue,
+            .Alpha = kBackdropAlpha,
+            .Alignment = alignment,
+            .TextOffset = offset};
 }
 
 // An 11 × 11 − or + button.
@@ -136,11 +141,14 @@ void TMainForm::CreateSettingButtons() {
 }
 
 void TMainForm::CreateMarksAndButtons() {
-    dBMinusLabel = MakeLabel(this, "dBMinusLabel", {111, 7, 11, 11}, StepButton(QStringLiteral("-"), {2, -5}));
+    dBMinusLabel =
+        MakeLabel(this, "dBMinusLabel", {111, 7, 11, 11}, StepButton(QStringLiteral("-"), {2, -5}));
     dBLabel = MakeLabel(this, "dBLabel", {124, 6, 34, 13}, Caption(QString(), Qt::AlignHCenter));
-    dBPlusLabel = MakeLabel(this, "dBPlusLabel", {158, 7, 11, 11}, StepButton(QStringLiteral("+"), {0, -4}));
+    dBPlusLabel =
+        MakeLabel(this, "dBPlusLabel", {158, 7, 11, 11}, StepButton(QStringLiteral("+"), {0, -4}));
 
-    LabelLook mark{.Color = kNavy, .FontPixels = 11, .Alignment = Qt::AlignHCenter, .Bordered = true};
+    LabelLook mark{
+        .Color = kNavy, .FontPixels = 11, .Alignment = Qt::AlignHCenter, .Bordered = true};
     mark.TextOffset = {0, -3};
     VolumeControlLabel = MakeLabel(this, "VolumeControlLabel", {3, 22, 11, 11}, mark);
     mark.TextOffset = {0, -1};
@@ -152,19 +160,22 @@ void TMainForm::CreateMarksAndButtons() {
     RecBtn = MakeCircle(this, "RecBtn", {115, 24, 10, 9}, kCyan);
     AIBtn = MakeCircle(this, "AIBtn", {149, 24, 10, 9}, kCyan);
 
-    VolumeDownLabel =
-        MakeLabel(this, "VolumeDownLabel", {39, 37, 11, 11}, StepButton(QStringLiteral("-"), {1, -5}));
-    VolumeUpLabel = MakeLabel(this, "VolumeUpLabel", {89, 37, 11, 11}, StepButton(QStringLiteral("+"), {0, -4}));
-    DownSpeedDownLabel =
-        MakeLabel(this, "DownSpeedDownLabel", {39, 50, 11, 11}, StepButton(QStringLiteral("-"), {1, -5}));
-    DownSpeedUpLabel =
-        MakeLabel(this, "DownSpeedUpLabel", {89, 50, 11, 11}, StepButton(QStringLiteral("+"), {0, -4}));
-    UpSpeedDownLabel =
-        MakeLabel(this, "UpSpeedDownLabel", {39, 63, 11, 11}, StepButton(QStringLiteral("-"), {1, -5}));
-    UpSpeedUpLabel = MakeLabel(this, "UpSpeedUpLabel", {89, 63, 11, 11}, StepButton(QStringLiteral("+"), {0, -4}));
+    VolumeDownLabel = MakeLabel(this, "VolumeDownLabel", {39, 37, 11, 11},
+                                StepButton(QStringLiteral("-"), {1, -5}));
+    VolumeUpLabel = MakeLabel(this, "VolumeUpLabel", {89, 37, 11, 11},
+                              StepButton(QStringLiteral("+"), {0, -4}));
+    DownSpeedDownLabel = MakeLabel(this, "DownSpeedDownLabel", {39, 50, 11, 11},
+                                   StepButton(QStringLiteral("-"), {1, -5}));
+    DownSpeedUpLabel = MakeLabel(this, "DownSpeedUpLabel", {89, 50, 11, 11},
+                                 StepButton(QStringLiteral("+"), {0, -4}));
+    UpSpeedDownLabel = MakeLabel(this, "UpSpeedDownLabel", {39, 63, 11, 11},
+                                 StepButton(QStringLiteral("-"), {1, -5}));
+    UpSpeedUpLabel = MakeLabel(this, "UpSpeedUpLabel", {89, 63, 11, 11},
+                               StepButton(QStringLiteral("+"), {0, -4}));
 
-    BreakerStatusLabel = MakeLabel(this, "BreakerStatusLabel", {4, 44, 2, 4},
-                                   {.Color = Qt::black, .Alignment = Qt::AlignHCenter, .TextOffset = {-1, 0}});
+    BreakerStatusLabel =
+        MakeLabel(this, "BreakerStatusLabel", {4, 44, 2, 4},
+                  {.Color = Qt::black, .Alignment = Qt::AlignHCenter, .TextOffset = {-1, 0}});
 }
 
 void TMainForm::CreateBars() {
@@ -175,13 +186,19 @@ void TMainForm::CreateBars() {
 
 void TMainForm::CreateCaptions() {
     ConnectDragging(dBLabel);
-    ConnectDragging(MakeLabel(this, "AALabel10", {18, 23, 52, 14}, Caption(QStringLiteral("VOL-CTRL"), Qt::AlignLeft, {0, -2})));
-    ConnectDragging(MakeLabel(this, "AALabel12", {85, 23, 27, 14}, Caption(QStringLiteral("MUTE"), Qt::AlignLeft, {0, -2})));
-    RecLbl = MakeLabel(this, "RecLbl", {126, 23, 22, 11}, Caption(QStringLiteral("REC"), Qt::AlignLeft, {0, -2}));
-    AILbl = MakeLabel(this, "AILbl", {160, 23, 16, 11}, Caption(QStringLiteral("AI"), Qt::AlignLeft, {0, -2}));
+    ConnectDragging(MakeLabel(this, "AALabel10", {18, 23, 52, 14},
+                              Caption(QStringLiteral("VOL-CTRL"), Qt::AlignLeft, {0, -2})));
+    ConnectDragging(MakeLabel(this, "AALabel12", {85, 23, 27, 14},
+                              Caption(QStringLiteral("MUTE"), Qt::AlignLeft, {0, -2})));
+    RecLbl = MakeLabel(this, "RecLbl", {126, 23, 22, 11},
+                       Caption(QStringLiteral("REC"), Qt::AlignLeft, {0, -2}));
+    AILbl = MakeLabel(this, "AILbl", {160, 23, 16, 11},
+                      Caption(QStringLiteral("AI"), Qt::AlignLeft, {0, -2}));
     ConnectDragging(MakeLabel(this, "VolLabel", {0, 36, 38, 14}, Caption(QStringLiteral("VOLME"))));
-    ConnectDragging(MakeLabel(this, "DownLabel", {0, 50, 38, 14}, Caption(QStringLiteral("DOWN"), Qt::AlignRight, {-4, 0})));
-    ConnectDragging(MakeLabel(this, "UPLabel", {0, 63, 38, 19}, Caption(QStringLiteral("UP"), Qt::AlignRight, {-2, 0})));
+    ConnectDragging(MakeLabel(this, "DownLabel", {0, 50, 38, 14},
+                              Caption(QStringLiteral("DOWN"), Qt::AlignRight, {-4, 0})));
+    ConnectDragging(MakeLabel(this, "UPLabel", {0, 63, 38, 19},
+                              Caption(QStringLiteral("UP"), Qt::AlignRight, {-2, 0})));
 
     const int lefts[10] = {6, 24, 39, 57, 75, 94, 113, 132, 150, 162};
     const char* texts[10] = {"30", "60", "125", "250", "500", "1K", "2K", "4K", "8K", "16K"};

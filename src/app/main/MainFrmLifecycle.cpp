@@ -33,8 +33,7 @@ constexpr double kWindowOpacity = 220.0 / 255.0;
 TMainForm::TMainForm(Services services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      Services_(std::move(services)),
-      StereoMixerDevice(Services_.MakeStereoMixerDevice()),
+      Services_(std::move(services)), StereoMixerDevice(Services_.MakeStereoMixerDevice()),
       LoopbackDevice(Services_.MakeLoopbackDevice()) {
     setWindowTitle(QStringLiteral("Levora"));
     CreateControls();
@@ -45,7 +44,8 @@ TMainForm::TMainForm(Services services, QWidget* parent)
     connect(ShowAfterTimer, &QTimer::timeout, this, &TMainForm::ShowAfterTimerTimer);
     connect(DeviceCheckTimer, &QTimer::timeout, this, &TMainForm::DeviceCheckTimerTimer);
     connect(RebootTimer, &QTimer::timeout, this, &TMainForm::RebootTimerTimer);
-    for (QAction** item : {&StereoMixerMenu, &LoopBackMenu, &GrpStereoMixerMenu, &GrpLoopBackMenu}) {
+    for (QAction** item :
+         {&StereoMixerMenu, &LoopBackMenu, &GrpStereoMixerMenu, &GrpLoopBackMenu}) {
         *item = new QAction(this);
         (*item)->setCheckable(true);
     }
@@ -58,7 +58,8 @@ TMainForm::TMainForm(Services services, QWidget* parent)
     connect(LoopBackMenu, &QAction::triggered, this, &TMainForm::GrpLoopBackMenuClick);
     connect(GrpLoopBackMenu, &QAction::triggered, this, &TMainForm::GrpLoopBackMenuClick);
     SyncCalls.SetWakeHook([this] {
-        QMetaObject::invokeMethod(this, [this] { SyncCalls.ServePending(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { SyncCalls.ServePending(); }, Qt::QueuedConnection);
     });
     FormCreate();
 }
@@ -100,7 +101,8 @@ void TMainForm::paintEvent(QPaintEvent*) {
 void TMainForm::FormShow() {
     InFormShow = true;
     const BusyScope busy(*this);
-    VolumeThread = std::make_unique<TVolumeCtrlThread>(SyncCalls, MasterVolumeAccess(), Services_.Tick);
+    VolumeThread =
+        std::make_unique<TVolumeCtrlThread>(SyncCalls, MasterVolumeAccess(), Services_.Tick);
     ExitRequested = false;
     std::setlocale(LC_ALL, "");
 

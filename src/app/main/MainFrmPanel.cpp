@@ -50,8 +50,9 @@ void TMainForm::ConnectPanel() {
     }
 
     std::vector<TAALabel*> hovered(SettingLabels.begin(), SettingLabels.end());
-    hovered.insert(hovered.end(), {dBMinusLabel, dBPlusLabel, VolumeDownLabel, VolumeUpLabel, DownSpeedDownLabel,
-                                   DownSpeedUpLabel, UpSpeedDownLabel, UpSpeedUpLabel});
+    hovered.insert(hovered.end(),
+                   {dBMinusLabel, dBPlusLabel, VolumeDownLabel, VolumeUpLabel, DownSpeedDownLabel,
+                    DownSpeedUpLabel, UpSpeedDownLabel, UpSpeedUpLabel});
     for (TAALabel* label : hovered) {
         connect(label, &TAALabel::MouseEnter, this, [this, label] { ControlMouseEnter(label); });
         connect(label, &TAALabel::MouseLeave, this, [this, label] { ControlMouseLeave(label); });
@@ -60,10 +61,12 @@ void TMainForm::ConnectPanel() {
     connect(AIBtn, &TShape::MouseDown, this, &TMainForm::AIBtnMouseDown);
     connect(AILbl, &TAALabel::MouseDown, this, &TMainForm::AIBtnMouseDown);
 
-    for (TPaintBoxEx* box : {PaintBoxEx1, LRPaintBox, SpectrumPaintBox, FreqBox, VolumePaintBox, WavePaintBox}) {
+    for (TPaintBoxEx* box :
+         {PaintBoxEx1, LRPaintBox, SpectrumPaintBox, FreqBox, VolumePaintBox, WavePaintBox}) {
         connect(box, &TPaintBoxEx::MouseDown, this, &TMainForm::MouseDown);
     }
-    for (TPaintBoxEx* graph : {PaintBoxEx1, LRPaintBox, SpectrumPaintBox, VolumePaintBox, WavePaintBox}) {
+    for (TPaintBoxEx* graph :
+         {PaintBoxEx1, LRPaintBox, SpectrumPaintBox, VolumePaintBox, WavePaintBox}) {
         connect(graph, &TPaintBoxEx::MouseDown, this, [this](Qt::MouseButton button) {
             if (button == Qt::RightButton) {
                 GraphPopupMenu->popup(QCursor::pos());

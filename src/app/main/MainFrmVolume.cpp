@@ -7,7 +7,6 @@
 #include "volume/TVolumeCtrlThread.h"
 #include "volume/VolumeBar.h"
 
-
 namespace levora {
 
 void TMainForm::ApplyVolume(int32_t volume) {
@@ -20,7 +19,8 @@ void TMainForm::ApplyVolume(int32_t volume) {
 void TMainForm::SetBreakerColor(uint32_t vclColor) {
     // Colours are kept as 0x00BBGGRR.
     // Repaints only when the colour changes.
-    BreakerStatusLabel->SetColor(QColor(static_cast<int>(vclColor & 0xFF), static_cast<int>((vclColor >> 8) & 0xFF),
+    BreakerStatusLabel->SetColor(QColor(static_cast<int>(vclColor & 0xFF),
+                                        static_cast<int>((vclColor >> 8) & 0xFF),
                                         static_cast<int>((vclColor >> 16) & 0xFF)));
 }
 
