@@ -18,18 +18,12 @@ public:
 
     explicit TAALabel(QWidget* parent);
 
-    bool AlphaBlend() const { return AlphaBlend_; }
     void SetAlphaBlend(bool on);
     int AlphaBlendValue() const { return AlphaBlendValue_; }
     void SetAlphaBlendValue(int alpha); // outside 0..255: ignored
-    bool StrAlphaBlend() const { return StrAlphaBlend_; }
     void SetStrAlphaBlend(bool on);
-    int dX() const { return dX_; }
-    int dY() const { return dY_; }
     void SetTextOffset(int dx, int dy);
-    TBorderStyle BorderStyle() const { return BorderStyle_; }
     void SetBorderStyle(TBorderStyle style);
-    QColor BorderColor() const { return BorderColor_; }
     void SetBorderColor(const QColor& color);
     QColor Color() const { return Color_; }
     void SetColor(const QColor& color);
@@ -38,7 +32,6 @@ public:
     QString Caption() const { return Caption_; }
     void SetCaption(const QString& caption);
     // Horizontal (left, right, centre) and vertical (top, bottom, centre) placement.
-    Qt::Alignment Alignment() const { return Alignment_; }
     void SetAlignment(Qt::Alignment alignment);
 
 signals:

@@ -18,13 +18,10 @@ public:
 
     explicit TPaintBoxEx(QWidget* parent);
 
-    bool AlphaBlend() const { return AlphaBlend_; }
     void SetAlphaBlend(bool on);
     int AlphaBlendValue() const { return AlphaBlendValue_; }
     void SetAlphaBlendValue(int alpha); // outside 0..255: ignored
-    bool OwnerDraw() const { return OwnerDraw_; }
     void SetOwnerDraw(bool on);
-    QColor Color() const { return Color_; }
     void SetColor(const QColor& color);
 
     // Runs at the end of every paint, after the background and the shown
@@ -37,7 +34,8 @@ public:
 
     // Shows `bitmap` on the box from now on, at every paint, until another is
     // given. The caller keeps it alive while it is shown and calls this again
-    // (or update()) after drawing into it.
+    // (or update()) after drawing into it. Its pixels of the colour key are
+    // see-through where the window can show them so.
     void DrawBitmap(const QImage& bitmap);
 
 signals:
