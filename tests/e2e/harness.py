@@ -1,9 +1,10 @@
 """A private desktop for end-to-end tests of the real levora binary.
 
 Starts a private PulseAudio server (own runtime folder, a null sink), Xvfb
-with a window manager (openbox) and the tray host trayer, and gives Levora its own config folder, so a test
-never touches the user's sound server, display or settings. Everything it
-starts is stopped again when the context ends.
+with a window manager (openbox) and the tray host trayer, and gives Levora
+its own config folder, so a test never touches the user's sound server,
+display or settings. Everything it starts is stopped again when the context
+ends.
 """
 import os
 import re
