@@ -84,14 +84,11 @@ def make_programme(folder, seconds):
 
 
 def hide_in_tray(desk):
-    """Sends the window's close request through a window manager; true once the
-    window is no longer visible."""
-    if not shutil.which("wmctrl") or not shutil.which("openbox"):
-        print("  (no wmctrl or openbox: cannot send the close request)")
+    """Sends the window's close request through the desktop's window manager; true
+    once the window is no longer visible."""
+    if not shutil.which("wmctrl"):
+        print("  (no wmctrl: cannot send the close request)")
         return False
-    if not desk.run(["wmctrl", "-m"], check=False).returncode == 0:
-        desk.spawn(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for(lambda: desk.run(["wmctrl", "-m"], check=False).returncode == 0, 5)
     desk.run(["wmctrl", "-c", "Levora"], check=False)
     return bool(wait_for(lambda: not desk.windows("Levora"), 3))
 
