@@ -34,15 +34,22 @@ struct GraphsFixture {
     }
 
     void DrawBlock() {
-        DrawWave(wave, {.Count = BlockFrames, .Channels = pair, .WaveViewType = 1, .CurrentVolume = 40000,
+        DrawWave(wave, {.Count = BlockFrames,
+                        .Channels = pair,
+                        .WaveViewType = 1,
+                        .CurrentVolume = 40000,
                         .VolumeMax = 65535});
         ++history.Pushes;
-        DrawVolumeGraph(volume, {.History = &history, .VolumeMax = 65535, .BlockPeriodMs = 125, .Logarithmic = true});
+        DrawVolumeGraph(
+            volume,
+            {.History = &history, .VolumeMax = 65535, .BlockPeriodMs = 125, .Logarithmic = true});
         spectrum.fill(Qt::black);
-        DrawSpectrumBands(spectrum, {.BandLevel = &analyzer.BandLevel, .TargetDb = -32, .Loudness = &loudness},
-                          peakHold);
+        DrawSpectrumBands(
+            spectrum, {.BandLevel = &analyzer.BandLevel, .TargetDb = -32, .Loudness = &loudness},
+            peakHold);
         levels.fill(Qt::black);
-        DrawLevelMeter(levels, {MeterLevel(analyzer.BandLevel, 0), MeterLevel(analyzer.BandLevel, 1)}, -32);
+        DrawLevelMeter(levels,
+                       {MeterLevel(analyzer.BandLevel, 0), MeterLevel(analyzer.BandLevel, 1)}, -32);
     }
 
     std::vector<int32_t> left = std::vector<int32_t>(BlockFrames);

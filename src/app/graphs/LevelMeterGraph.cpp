@@ -28,9 +28,11 @@ int32_t SegmentCeil(int32_t x) {
 void DrawLevelMeter(QImage& bitmap, const std::array<int32_t, 2>& meterLevels, int32_t targetDb) {
     PixelCanvas canvas(bitmap);
     const int32_t width = canvas.Width();
-    const int32_t targetSegments = SegmentCeil((targetDb + kDisplayRangeDb) * width / kDisplayRangeDb) / kSegment;
+    const int32_t targetSegments =
+        SegmentCeil((targetDb + kDisplayRangeDb) * width / kDisplayRangeDb) / kSegment;
     for (size_t c = 0; c < 2; ++c) {
-        const int32_t segments = (kDisplayRangeDb - meterLevels[c]) * width / kDisplayRangeDb / kSegment;
+        const int32_t segments =
+            (kDisplayRangeDb - meterLevels[c]) * width / kDisplayRangeDb / kSegment;
         // Both rows split alike, also when the target sits at the very left.
         const int32_t normal = std::min(segments, targetSegments);
         const int32_t rest = segments - normal;
@@ -42,7 +44,8 @@ void DrawLevelMeter(QImage& bitmap, const std::array<int32_t, 2>& meterLevels, i
         const int32_t overStart = warnStart + kSegment * warn;
         canvas.FillRect(0, row.Top, warnStart, row.Bottom, GraphColor::Aqua);
         canvas.FillRect(warnStart, row.Top, overStart, row.Bottom, GraphColor::MeterYellow);
-        canvas.FillRect(overStart, row.Top, overStart + kSegment * over, row.Bottom, GraphColor::Red);
+        canvas.FillRect(overStart, row.Top, overStart + kSegment * over, row.Bottom,
+                        GraphColor::Red);
         for (int32_t i = 0; i < segments; ++i) {
             canvas.MoveTo(i * kSegment, row.Top);
             canvas.LineTo(i * kSegment, row.Bottom, GraphColor::Grey);

@@ -7,8 +7,7 @@ namespace levora {
 
 PixelCanvas::PixelCanvas(QImage& image)
     : Pixels(reinterpret_cast<QRgb*>(image.bits())),
-      Stride(image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))),
-      Width_(image.width()),
+      Stride(image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))), Width_(image.width()),
       Height_(image.height()) {
     Q_ASSERT(image.depth() == 32);
 }

@@ -24,6 +24,17 @@ public:
     void MoveTo(int x, int y);
     // From the pen position to (x, y), without (x, y) itself, which becomes the pen position.
     void LineTo(int x, int y, QRgb pen);
+    // Joins pointAt(0) .. pointAt(count - 1) with lines; the last point itself is left out.
+    template <typename PointAt> void Polyline(int count, PointAt pointAt, QRgb pen) {
+        for (int i = 0; i < count; ++i) {
+            const QPoint point = pointAt(i);
+            if (i == 0) {
+                MoveTo(point.x(), point.y());
+            } else {
+                LineTo(point.x(), point.y(), pen);
+            }
+        }
+    }
     // The triangle with its outline, corners included.
     void FillTriangle(const std::array<QPoint, 3>& corners, QRgb color);
 

@@ -86,8 +86,10 @@ void DrawSpectrumBand(QImage& bitmap, int band, const SpectrumView& view, PeakHo
 
     DrawBar(canvas, {x0 + 3, x0 + 1 + barWidth, percent[0], peakHold[0][b], GraphColor::DarkCyan},
             yellowFrom, redFrom);
-    DrawBar(canvas, {x0 + 1 + barWidth, x0 + 2 * barWidth - 1, percent[1], peakHold[1][b], GraphColor::Aqua},
-            yellowFrom, redFrom);
+    DrawBar(
+        canvas,
+        {x0 + 1 + barWidth, x0 + 2 * barWidth - 1, percent[1], peakHold[1][b], GraphColor::Aqua},
+        yellowFrom, redFrom);
 }
 
 void DrawSpectrumBands(QImage& bitmap, const SpectrumView& view, PeakHoldTable& peakHold) {

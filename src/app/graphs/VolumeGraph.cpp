@@ -28,15 +28,12 @@ void DrawGrid(PixelCanvas& canvas, const VolumeGraphView& view) {
 // One point per recorded block, the newest at x = width - 2.
 template <typename HeightOf>
 void DrawLine(PixelCanvas& canvas, const VolumeHistoryState& history, QRgb color, HeightOf yOf) {
-    for (int32_t i = 0; i <= history.Count - 2; ++i) {
-        const int x = canvas.Width() - 2 - i;
-        const int y = yOf(history.Entries[static_cast<size_t>(i)]);
-        if (i == 0) {
-            canvas.MoveTo(x, y);
-        } else {
-            canvas.LineTo(x, y, color);
-        }
-    }
+    canvas.Polyline(
+        history.Count - 1,
+        [&](int i) {
+            return QPoint(canvas.Width() - 2 - i, yOf(history.Entries[static_cast<size_t>(i)]));
+        },
+        color);
 }
 } // namespace
 

@@ -10,18 +10,18 @@ void DrawChannel(PixelCanvas& canvas, const int32_t* samples, const WaveView& vi
     const int width = canvas.Width();
     const int height = canvas.Height();
     const int32_t scale = 32768 / height;
-    for (int x = 1; x < width; ++x) {
-        int32_t sample = samples[x * view.Count / width];
-        if (view.WaveViewType != 0) {
-            sample = sample * view.CurrentVolume / view.VolumeMax;
-        }
-        const int y = height / 2 + sample / scale;
-        if (x == 1) {
-            canvas.MoveTo(x, y);
-        } else {
-            canvas.LineTo(x, y, color);
-        }
-    }
+    // Columns 1 .. width - 1, one sample each.
+    canvas.Polyline(
+        width - 1,
+        [&](int i) {
+            const int x = i + 1;
+            int32_t sample = samples[x * view.Count / width];
+            if (view.WaveViewType != 0) {
+                sample = sample * view.CurrentVolume / view.VolumeMax;
+            }
+            return QPoint(x, height / 2 + sample / scale);
+        },
+        color);
 }
 } // namespace
 

@@ -11,19 +11,32 @@ namespace levora::testing {
 inline std::string ColorName(QRgb pixel) {
     using namespace GraphColor;
     switch (pixel) {
-    case Navy: return "navy";
-    case Teal: return "teal";
-    case LightCyan: return "light cyan";
-    case Aqua: return "aqua";
-    case DarkCyan: return "dark cyan";
-    case BandYellow: return "band yellow";
-    case MeterYellow: return "meter yellow";
-    case Red: return "red";
-    case DarkGrey: return "dark grey";
-    case Grey: return "grey";
-    case LightGreen: return "light green";
-    case 0xFF000000u: return "background";
-    default: return "other";
+    case Navy:
+        return "navy";
+    case Teal:
+        return "teal";
+    case LightCyan:
+        return "light cyan";
+    case Aqua:
+        return "aqua";
+    case DarkCyan:
+        return "dark cyan";
+    case BandYellow:
+        return "band yellow";
+    case MeterYellow:
+        return "meter yellow";
+    case Red:
+        return "red";
+    case DarkGrey:
+        return "dark grey";
+    case Grey:
+        return "grey";
+    case LightGreen:
+        return "light green";
+    case 0xFF000000u:
+        return "background";
+    default:
+        return "other";
     }
 }
 

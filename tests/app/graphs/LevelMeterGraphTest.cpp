@@ -1,5 +1,5 @@
-#include "GraphProbe.h"
 #include "graphs/LevelMeterGraph.h"
+#include "GraphProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -60,13 +60,15 @@ TEST(LevelMeterGraph, EachRowIsAquaUpToTheTargetThenThreeYellowSegmentsThenRed) 
         {"10 dB down, target -32: 20 aqua, 3 yellow, 8 red", 10, -32,
          "aqua 1..100; meter yellow 101..115; red 116..155; background 156..180; "},
         {"full scale fills the row", 0, -32, "aqua 1..100; meter yellow 101..115; red 116..180; "},
-        {"just above the target: yellow only", 30, -32, "aqua 1..100; meter yellow 101..105; background 106..180; "},
+        {"just above the target: yellow only", 30, -32,
+         "aqua 1..100; meter yellow 101..105; background 106..180; "},
         {"below the target: aqua only", 50, -32, "aqua 1..55; background 56..180; "},
         {"72 dB down draws nothing", 72, -32, "background 1..180; "},
         {"a target off the scale's top keeps the bar aqua", 0, 5, "aqua 1..180; "},
         {"a target at the scale's foot turns all above three segments red", 0, -72,
          "meter yellow 1..15; red 16..180; "},
-        {"a target below the scale turns the whole bar red", 30, -90, "red 1..105; background 106..180; "},
+        {"a target below the scale turns the whole bar red", 30, -90,
+         "red 1..105; background 106..180; "},
     };
     for (const auto& meter : cases) {
         SCOPED_TRACE(meter.Name);

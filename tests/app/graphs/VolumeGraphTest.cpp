@@ -1,5 +1,5 @@
-#include "GraphProbe.h"
 #include "graphs/VolumeGraph.h"
+#include "GraphProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,10 @@ VolumeHistoryState History(int32_t volume, int32_t count, int32_t pushes) {
 
 QImage Draw(const VolumeHistoryState& history, bool logarithmic = false, bool* shown = nullptr) {
     QImage bitmap = BlankBitmap(kWidth, kHeight);
-    const bool drawn = DrawVolumeGraph(
-        bitmap, {.History = &history, .VolumeMax = 65535, .BlockPeriodMs = 125, .Logarithmic = logarithmic});
+    const bool drawn = DrawVolumeGraph(bitmap, {.History = &history,
+                                                .VolumeMax = 65535,
+                                                .BlockPeriodMs = 125,
+                                                .Logarithmic = logarithmic});
     if (shown != nullptr) {
         *shown = drawn;
     }
@@ -77,7 +79,7 @@ TEST(VolumeGraph, TheLineTheLogarithmicLineAndTheMarkerFollowTheVolume) {
     EXPECT_TRUE(shown);
     const QImage logarithmic = Draw(History(32767, 10, 11), true);
     const Probe probes[] = {
-        {70, 9, "teal"}, {63, 9, "teal"}, {62, 9, "navy"}, {66, 8, "navy"}, {66, 10, "navy"},
+        {70, 9, "teal"}, {63, 9, "teal"},  {62, 9, "navy"},  {66, 8, "navy"},  {66, 10, "navy"},
         {71, 7, "teal"}, {70, 10, "teal"}, {69, 10, "navy"}, {71, 11, "teal"}, {70, 11, "navy"},
     };
     for (const Probe& probe : probes) {

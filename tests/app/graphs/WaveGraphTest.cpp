@@ -1,5 +1,5 @@
-#include "GraphProbe.h"
 #include "graphs/WaveGraph.h"
+#include "GraphProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ struct WaveCase {
     int32_t Right;
     int32_t WaveViewType;
     int32_t CurrentVolume;
-    int LeftRow;  // -1: off the box
+    int LeftRow; // -1: off the box
     int RightRow;
 };
 
@@ -48,7 +48,9 @@ TEST(WaveGraph, EachChannelIsDrawnAtItsSampleOverTheNavyBox) {
         SCOPED_TRACE(wave.Name);
         const QImage bitmap = DrawConstantBlock(wave);
         for (int y = 1; y < kHeight - 1; ++y) {
-            const std::string expected = y == wave.RightRow ? "aqua" : y == wave.LeftRow ? "light cyan" : "navy";
+            const std::string expected = y == wave.RightRow  ? "aqua"
+                                         : y == wave.LeftRow ? "light cyan"
+                                                             : "navy";
             EXPECT_EQ(ColorAt(bitmap, kColumn, y), expected) << "row " << y;
         }
         EXPECT_EQ(ColorAt(bitmap, kColumn, 0), "teal");
@@ -72,7 +74,11 @@ TEST(WaveGraph, EachColumnShowsTheSampleAtItsShareOfTheBlock) {
     const std::vector<int32_t> right(720, -3 * 1820);
     const int32_t* pair[2] = {left.data(), right.data()};
     QImage bitmap = BlankBitmap(kWidth, kHeight);
-    DrawWave(bitmap, {.Count = 720, .Channels = pair, .WaveViewType = 0, .CurrentVolume = 0, .VolumeMax = 65535});
+    DrawWave(bitmap, {.Count = 720,
+                      .Channels = pair,
+                      .WaveViewType = 0,
+                      .CurrentVolume = 0,
+                      .VolumeMax = 65535});
     EXPECT_EQ(ColorAt(bitmap, 20, 9), "light cyan");
     EXPECT_EQ(ColorAt(bitmap, 50, 12), "light cyan");
     EXPECT_EQ(ColorAt(bitmap, 50, 9), "navy");
@@ -81,7 +87,11 @@ TEST(WaveGraph, EachColumnShowsTheSampleAtItsShareOfTheBlock) {
 
 TEST(WaveGraph, AnEmptyBlockDrawsTheEmptyBoxWithoutReadingSamples) {
     QImage bitmap = BlankBitmap(kWidth, kHeight);
-    DrawWave(bitmap, {.Count = 0, .Channels = nullptr, .WaveViewType = 0, .CurrentVolume = 0, .VolumeMax = 65535});
+    DrawWave(bitmap, {.Count = 0,
+                      .Channels = nullptr,
+                      .WaveViewType = 0,
+                      .CurrentVolume = 0,
+                      .VolumeMax = 65535});
     for (int x = 1; x < kWidth - 1; ++x) {
         EXPECT_EQ(ColorAt(bitmap, x, 9), "navy") << "column " << x;
     }
