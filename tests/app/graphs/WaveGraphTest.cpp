@@ -22,17 +22,22 @@ struct WaveCase {
     int RightRow;
 };
 
+QImage DrawBlock(int32_t count, ChannelPair channels, int32_t waveViewType = 0,
+                 int32_t currentVolume = 65535) {
+    QImage bitmap = BlankBitmap(kWidth, kHeight);
+    DrawWave(bitmap, {.Count = count,
+                      .Channels = channels,
+                      .WaveViewType = waveViewType,
+                      .CurrentVolume = currentVolume,
+                      .VolumeMax = 65535});
+    return bitmap;
+}
+
 QImage DrawConstantBlock(const WaveCase& wave) {
     const std::vector<int32_t> left(1000, wave.Left);
     const std::vector<int32_t> right(1000, wave.Right);
     const int32_t* pair[2] = {left.data(), right.data()};
-    QImage bitmap = BlankBitmap(kWidth, kHeight);
-    DrawWave(bitmap, {.Count = 1000,
-                      .Channels = pair,
-                      .WaveViewType = wave.WaveViewType,
-                      .CurrentVolume = wave.CurrentVolume,
-                      .VolumeMax = 65535});
-    return bitmap;
+    return DrawBlock(1000, pair, wave.WaveViewType, wave.CurrentVolume);
 }
 
 TEST(WaveGraph, EachChannelIsDrawnAtItsSampleOverTheNavyBox) {
@@ -73,12 +78,7 @@ TEST(WaveGraph, EachColumnShowsTheSampleAtItsShareOfTheBlock) {
     std::fill(left.begin() + 360, left.end(), 3 * 1820);
     const std::vector<int32_t> right(720, -3 * 1820);
     const int32_t* pair[2] = {left.data(), right.data()};
-    QImage bitmap = BlankBitmap(kWidth, kHeight);
-    DrawWave(bitmap, {.Count = 720,
-                      .Channels = pair,
-                      .WaveViewType = 0,
-                      .CurrentVolume = 0,
-                      .VolumeMax = 65535});
+    const QImage bitmap = DrawBlock(720, pair);
     EXPECT_EQ(ColorAt(bitmap, 20, 9), "light cyan");
     EXPECT_EQ(ColorAt(bitmap, 50, 12), "light cyan");
     EXPECT_EQ(ColorAt(bitmap, 50, 9), "navy");
@@ -86,12 +86,7 @@ TEST(WaveGraph, EachColumnShowsTheSampleAtItsShareOfTheBlock) {
 }
 
 TEST(WaveGraph, AnEmptyBlockDrawsTheEmptyBoxWithoutReadingSamples) {
-    QImage bitmap = BlankBitmap(kWidth, kHeight);
-    DrawWave(bitmap, {.Count = 0,
-                      .Channels = nullptr,
-                      .WaveViewType = 0,
-                      .CurrentVolume = 0,
-                      .VolumeMax = 65535});
+    const QImage bitmap = DrawBlock(0, nullptr);
     for (int x = 1; x < kWidth - 1; ++x) {
         EXPECT_EQ(ColorAt(bitmap, x, 9), "navy") << "column " << x;
     }
