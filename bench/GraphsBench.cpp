@@ -1,7 +1,9 @@
 // Cost of drawing the four graphs of the main window for one block, as the
 // pipeline does eight times a second: wave, volume history with its logarithmic
-// line, twenty spectrum bands over a fresh background, level bar.
+// line, twenty spectrum bands and the level bar, each over its box's background.
+#include "AllocationCount.h"
 #include "analysis/BandAnalyzer.h"
+#include "graphs/GraphBackground.h"
 #include "graphs/LevelMeterGraph.h"
 #include "graphs/SpectrumGraph.h"
 #include "graphs/VolumeGraph.h"
@@ -30,7 +32,8 @@ struct GraphsFixture {
         for (int32_t i = 0; i < volume.width(); ++i) {
             history.Push(20000 + 300 * (i % 40));
         }
-        loudness.fill(0);
+        spectrumBackground.fill(qRgb(0, 0, 30));
+        levelsBackground.fill(qRgb(0, 0, 30));
     }
 
     void DrawBlock() {
@@ -43,11 +46,11 @@ struct GraphsFixture {
         DrawVolumeGraph(
             volume,
             {.History = &history, .VolumeMax = 65535, .BlockPeriodMs = 125, .Logarithmic = true});
-        spectrum.fill(Qt::black);
+        PaintBackground(spectrum, spectrumBackground);
         DrawSpectrumBands(
             spectrum, {.BandLevel = &analyzer.BandLevel, .TargetDb = -32, .Loudness = &loudness},
             peakHold);
-        levels.fill(Qt::black);
+        PaintBackground(levels, levelsBackground);
         DrawLevelMeter(levels,
                        {MeterLevel(analyzer.BandLevel, 0), MeterLevel(analyzer.BandLevel, 1)}, -32);
     }
@@ -63,14 +66,21 @@ struct GraphsFixture {
     QImage volume = QImage(72, 18, QImage::Format_RGB32);
     QImage spectrum = QImage(180, 39, QImage::Format_RGB32);
     QImage levels = QImage(180, 11, QImage::Format_RGB32);
+    QImage spectrumBackground = QImage(180, 39, QImage::Format_RGB32);
+    QImage levelsBackground = QImage(180, 11, QImage::Format_RGB32);
 };
 
 void BM_DrawAllGraphsOneBlock(benchmark::State& state) {
     GraphsFixture fixture;
+    fixture.DrawBlock();
+    const std::size_t allocationsBefore = AllocationCount();
     for (auto _ : state) {
         fixture.DrawBlock();
         benchmark::ClobberMemory();
     }
+    state.counters["allocations_per_block"] =
+        benchmark::Counter(static_cast<double>(AllocationCount() - allocationsBefore),
+                           benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DrawAllGraphsOneBlock)->Unit(benchmark::kMicrosecond);
 

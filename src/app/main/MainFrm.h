@@ -162,6 +162,9 @@ private:
 
     // Off-screen images of the graphs.
     QImage SpectrumBitmap, VolumeBitmap, WaveBitmap, LRBitmap;
+    // The backgrounds of the spectrum and level boxes, painted once: they do not
+    // change while the program runs, and each block only copies them.
+    QImage SpectrumBackground, LRBackground;
 
     // Volume control.
     MainThreadCalls SyncCalls;

@@ -2,6 +2,7 @@
 #include "main/MainFrm.h"
 
 #include "audio/nsAudioDevice.h"
+#include "graphs/GraphBackground.h"
 #include "graphs/LevelMeterGraph.h"
 #include "graphs/VolumeGraph.h"
 #include "graphs/WaveGraph.h"
@@ -69,7 +70,7 @@ void TMainForm::AnalyzeSpectrum(int32_t count, ChannelPair channels) {
         return;
     }
     if (DisplayActive) {
-        SpectrumBitmap.fill(Qt::black);
+        PaintBackground(SpectrumBitmap, SpectrumBackground);
     }
     // Linux reaches the volume through the endpoint path, so the block is
     // analysed as captured.
@@ -89,7 +90,7 @@ void TMainForm::DrawLevelMeter() {
     if (!VolumeThread->IsReady()) {
         return;
     }
-    LRBitmap.fill(Qt::black);
+    PaintBackground(LRBitmap, LRBackground);
     LevelMeter = {MeterLevel(Analyzer.BandLevel, 0), MeterLevel(Analyzer.BandLevel, 1)};
     levora::DrawLevelMeter(LRBitmap, LevelMeter, TargetDb);
     if (DisplayActive) {
