@@ -19,11 +19,19 @@ def screenshot(desk, window):
     """(width, height, rows of (r, g, b)) of the window's client area."""
     xwd = subprocess.run(["xwd", "-silent", "-id", window], env=desk.env, capture_output=True, check=True,
                          timeout=20).stdout
-    ppm = subprocess.run(["convert", "xwd:-", "ppm:-"], input=xwd, capture_output=True, check=True,
+    ppm = subprocess.run(["convert", "xwd:-", "-depth", "8", "ppm:-"], input=xwd, capture_output=True, check=True,
                          timeout=20).stdout
-    magic, width, height, maxval, data = ppm.split(maxsplit=4)
+    # P6 header: magic, width, height, maxval, with comment lines between.
+    fields, pos = [], 0
+    while len(fields) < 4:
+        line_end = ppm.index(b"\n", pos)
+        line = ppm[pos:line_end]
+        pos = line_end + 1
+        if not line.startswith(b"#"):
+            fields += line.split()
+    magic, width, height, maxval = fields
     assert magic == b"P6" and maxval == b"255"
-    width, height = int(width), int(height)
+    width, height, data = int(width), int(height), ppm[pos:]
     rows = [[tuple(data[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)] for y in range(height)]
     return width, height, rows
 
