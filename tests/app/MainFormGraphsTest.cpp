@@ -17,6 +17,15 @@ int WaveOffTheMiddle(const QImage& wave) {
     }
     return count;
 }
+
+// The boxes' own background: row 38 of the spectrum at x = 0 and the gap between
+// the level bar's rows are never drawn over.
+bool IsSpectrumGround(const QImage& spectrum, int x, int y) {
+    return spectrum.pixel(x, y) == spectrum.pixel(0, 38);
+}
+bool IsLevelGround(const QImage& level, int x, int y) {
+    return level.pixel(x, y) == level.pixel(0, 5);
+}
 } // namespace
 
 TEST_F(MainFormGraphs, AToneLightsItsBandsTheWaveAndTheLevelBar) {
@@ -27,17 +36,29 @@ TEST_F(MainFormGraphs, AToneLightsItsBandsTheWaveAndTheLevelBar) {
     // Band 11 holds 1 kHz: both bars stand to 80 %; band 0 (30 Hz) stays dark.
     EXPECT_EQ(ColorAt(spectrum, 99 + 3, 30), "dark cyan");
     EXPECT_EQ(ColorAt(spectrum, 99 + 6, 30), "aqua");
-    EXPECT_EQ(ColorAt(spectrum, 3, 37), "background");
-    EXPECT_EQ(ColorAt(spectrum, 6, 37), "background");
+    EXPECT_TRUE(IsSpectrumGround(spectrum, 3, 37));
+    EXPECT_TRUE(IsSpectrumGround(spectrum, 6, 37));
     EXPECT_GT(WaveOffTheMiddle(f.WaveImage()), 20);
     EXPECT_EQ(ColorAt(f.LevelImage(), 51, 2), "aqua");
     EXPECT_EQ(ColorAt(f.LevelImage(), 51, 8), "aqua");
 
     DeliverBlock(0);
-    EXPECT_EQ(ColorAt(spectrum, 99 + 3, 30), "background");
+    EXPECT_TRUE(IsSpectrumGround(spectrum, 99 + 3, 30));
     EXPECT_EQ(WaveOffTheMiddle(f.WaveImage()), 0);
     EXPECT_EQ(ColorAt(f.WaveImage(), 30, 9), "aqua");
-    EXPECT_EQ(ColorAt(f.LevelImage(), 1, 2), "background");
+    EXPECT_TRUE(IsLevelGround(f.LevelImage(), 1, 2));
+    // Each box shows its bitmap; the volume graph from its second block on.
+    for (const auto& [box, bitmap] : {std::pair{"SpectrumPaintBox", &spectrum},
+                                      {"WavePaintBox", &f.WaveImage()},
+                                      {"VolumePaintBox", &f.VolumeImage()},
+                                      {"LRPaintBox", &f.LevelImage()}}) {
+        EXPECT_EQ(f.findChild<QWidget*>(QLatin1String(box))
+                      ->grab()
+                      .toImage()
+                      .convertToFormat(bitmap->format()),
+                  *bitmap)
+            << box;
+    }
     f.EndBtnClick();
 }
 

@@ -83,10 +83,8 @@ void TMainForm::FormCreate() {
     VolumeBitmap = QImage(VolumePaintBox->size(), QImage::Format_RGB32);
     WaveBitmap = QImage(WavePaintBox->size(), QImage::Format_RGB32);
     LRBitmap = QImage(LRPaintBox->size(), QImage::Format_RGB32);
-    SpectrumBackground = QImage(SpectrumPaintBox->size(), QImage::Format_RGB32);
-    SpectrumBackground.fill(Qt::black);
-    LRBackground = QImage(LRPaintBox->size(), QImage::Format_RGB32);
-    LRBackground.fill(Qt::black);
+    SpectrumPaintBox->DrawBackground(SpectrumBackground);
+    LRPaintBox->DrawBackground(LRBackground);
     SetBreakerColor(BreakerIdleColor);
 }
 

@@ -2,6 +2,7 @@
 #include "main/MainFrm.h"
 
 #include "audio/nsAudioDevice.h"
+#include "controls/TPaintBoxEx.h"
 #include "graphs/GraphBackground.h"
 #include "graphs/LevelMeterGraph.h"
 #include "graphs/VolumeGraph.h"
@@ -51,7 +52,7 @@ void TMainForm::DrawWave(int32_t count, ChannelPair channels) {
                                   .WaveViewType = GlobalSettings.WaveViewType,
                                   .CurrentVolume = CurrentVolume_,
                                   .VolumeMax = VolumeMax});
-    WavePaintBox->update();
+    WavePaintBox->DrawBitmap(WaveBitmap);
 }
 
 void TMainForm::UpdateVolumeGraph() {
@@ -63,7 +64,7 @@ void TMainForm::UpdateVolumeGraph() {
                                        .VolumeMax = VolumeMax,
                                        .BlockPeriodMs = BlockPeriodMs,
                                        .Logarithmic = GlobalSettings.LogarithmicVolumeDisp})) {
-        VolumePaintBox->update();
+        VolumePaintBox->DrawBitmap(VolumeBitmap);
     }
 }
 
@@ -85,7 +86,7 @@ void TMainForm::AnalyzeSpectrum(int32_t count, ChannelPair channels) {
                           {.BandLevel = &Analyzer.BandLevel, .TargetDb = TargetDb, .Loudness = &GlobalSettings.Loudness},
                           PeakHold);
     }
-    SpectrumPaintBox->update();
+    SpectrumPaintBox->DrawBitmap(SpectrumBitmap);
 }
 
 void TMainForm::DrawLevelMeter() {
@@ -96,7 +97,7 @@ void TMainForm::DrawLevelMeter() {
     LevelMeter = {MeterLevel(Analyzer.BandLevel, 0), MeterLevel(Analyzer.BandLevel, 1)};
     levora::DrawLevelMeter(LRBitmap, LevelMeter, TargetDb);
     if (DisplayActive) {
-        LRPaintBox->update();
+        LRPaintBox->DrawBitmap(LRBitmap);
     }
 }
 
