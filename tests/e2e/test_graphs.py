@@ -57,11 +57,15 @@ class Graphs(unittest.TestCase):
             self.assertTrue(wait_for(lambda: desk.windows("Levora"), 15), "Levora's window did not appear")
             window = desk.windows("Levora")[0]
             desk.play(tone)
-            time.sleep(1.5)
-            _, _, rows = screenshot(desk, window)
+            # The graphs start with the first blocks after start-up; look until the tone shows.
+            rows = None
 
-            lit = [p for p in band_pixels(rows, BAND_1K) if cyan(p)]
-            self.assertGreater(len(lit), 20, "the 1K band's bars are not lit")
+            def tone_shown():
+                nonlocal rows
+                rows = screenshot(desk, window)[2]
+                return len([p for p in band_pixels(rows, BAND_1K) if cyan(p)]) > 20
+
+            self.assertTrue(wait_for(tone_shown, 8, interval=0.3), "the 1K band's bars are not lit")
             self.assertEqual([p for p in band_pixels(rows, BAND_30) if max(p) > 60], [],
                              "the 30 Hz band shows a bar")
 
