@@ -99,6 +99,11 @@ TEST(VolumeGraph, FullVolumeLiesOnTheTopEdgeAndTheLogarithmicLineSpreadsLowVolum
     EXPECT_EQ(ColorAt(low, 66, 16), "teal");
     EXPECT_EQ(ColorAt(low, 66, 10), "light green");
     EXPECT_EQ(ColorAt(low, 66, 9), "navy");
+    // The logarithm is of the real ratio: 40000 of 65535 (4 dB down) lies one
+    // row below the top, not on it.
+    const QImage high = Draw(History(40000, 10, 10), true);
+    EXPECT_EQ(ColorAt(high, 66, 1), "light green");
+    EXPECT_EQ(ColorAt(high, 66, 7), "teal");
 }
 
 } // namespace
