@@ -32,10 +32,15 @@ void TMainForm::ProcessBlock(nsAudioDevice* sender, int32_t count, ChannelPair c
         channels = LoopbackCopy.Pair;
     }
     // Pending events (the volume thread's calls among them) run even when a
-    // step throws.
+    // step throws. Inside other work that lets events through (showing a
+    // setting, start-up, a restart) clicks wait for that work to finish.
     struct ProcessEventsAtEnd {
-        ~ProcessEventsAtEnd() { QCoreApplication::processEvents(); }
-    } processEventsAtEnd;
+        bool Nested;
+        ~ProcessEventsAtEnd() {
+            QCoreApplication::processEvents(Nested ? QEventLoop::ExcludeUserInputEvents
+                                                   : QEventLoop::AllEvents);
+        }
+    } processEventsAtEnd{Busy > 1};
     DrawWave(count, channels);
     UpdateVolumeGraph();
     AnalyzeSpectrum(count, channels);
