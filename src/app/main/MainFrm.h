@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -131,6 +132,7 @@ private:
     void ApplyVolume(int32_t volume);
     void SetBreakerColor(uint32_t vclColor);
     void StartVolumeThread();
+    void RestoreStartVolume();
     static VolumeDeviceAccess MasterVolumeAccess();
 
     // Settings shown by the window.
@@ -232,6 +234,7 @@ private:
     KalmanFilter VolumeKalman;
     int32_t CurrentVolume_ = 0;
     uint32_t StartVolume = 0;
+    std::vector<uint32_t> StartChannelVolumes; // the device's own values; empty if unread
     uint32_t StartMute = 0;
     // The start values are only given back when they were really read: a
     // server that was missing at start-up must not be muted or blasted at exit.

@@ -122,6 +122,9 @@ void TMainForm::FormShow() {
     LastSwitchTick = 0;
 
     StartVolumeKnown = GetMasterVolume(StartVolume);
+    if (!GetMasterChannelVolumes(StartChannelVolumes)) {
+        StartChannelVolumes.clear();
+    }
     VolumeKalman.Reset(static_cast<double>(StartVolume));
     uint32_t volume = 0;
     GetMasterVolume(volume);
@@ -225,9 +228,7 @@ void TMainForm::FormClose() {
     DeviceCheckTimer->stop();
     RebootTimer->stop();
     VolumeHistory_.Clear();
-    if (StartVolumeKnown) {
-        SetMasterVolume(StartVolume);
-    }
+    RestoreStartVolume();
     if (StartMuteKnown) {
         SetMasterMute(StartMute);
     }
