@@ -74,3 +74,28 @@ TEST_F(MainFormCapture, TheWatchAdoptsAVolumeSetByAnotherProgram) {
     feeder.stop();
     f.EndBtnClick();
 }
+
+TEST_F(MainFormCapture, ADeviceThatFailsToCloseIsStillStoppedCompletely) {
+    LoadSettings();
+    GlobalSettings.SoundSourceType = 1;
+    SaveSettings();
+    TMainForm& f = StartForm();
+    f.GrpRestartDeviceMenuClick();
+    ASSERT_TRUE(f.IsPollingShortcuts());
+
+    // The sound server went away: the stop fails and the new client cannot open,
+    // so nothing restarts what the stop has stopped.
+    loopback->failStop = true;
+    loopback->failOpen = LoopbackOpenFailure::Server;
+    f.GrpRestartDeviceMenuClick();
+    EXPECT_FALSE(loopback->open);
+    EXPECT_FALSE(f.IsPollingShortcuts());
+
+    // Back again: the next restart starts everything.
+    loopback->failStop = false;
+    loopback->failOpen.reset();
+    f.GrpRestartDeviceMenuClick();
+    EXPECT_TRUE(loopback->open);
+    EXPECT_TRUE(f.IsPollingShortcuts());
+    f.EndBtnClick();
+}

@@ -40,7 +40,11 @@ std::optional<LoudnessTable> ParseIntegers(std::string_view text, std::string& e
         std::int32_t value = 0;
         const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
         if (ec != std::errc() || ptr != word.data() + word.size()) {
-            error = "'" + std::string(word) + "' is not a whole number";
+            // Appended piece by piece: GCC 12 at -O3 takes the one-expression
+            // concatenation for an overlapping copy (-Wrestrict).
+            error = "'";
+            error += word;
+            error += "' is not a whole number";
             return std::nullopt;
         }
         if (count == table.size()) {

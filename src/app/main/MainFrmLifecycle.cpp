@@ -201,6 +201,10 @@ void TMainForm::FormClose() {
     Closed = true;
     StoreWindowState();
     SaveSettings();
+    // Closing the device lets events through: a pending restart or show must
+    // not start anything again while the window closes.
+    RebootTimer->stop();
+    ShowAfterTimer->stop();
     StopCapture();
     // Inactive, the thread writes nothing more: a cycle already under way
     // would otherwise overwrite the volume given back below.
@@ -208,7 +212,6 @@ void TMainForm::FormClose() {
     VolumeThread->SetActive(false);
     HotKeyTimer->stop();
     DeviceCheckTimer->stop();
-    RebootTimer->stop();
     VolumeHistory_.Clear();
     if (StartVolumeKnown) {
         SetMasterVolume(StartVolume);
