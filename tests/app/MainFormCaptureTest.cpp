@@ -51,8 +51,9 @@ TEST_F(MainFormCapture, SwitchingTheSourceRestartsCaptureAndSavesTheChoice) {
 TEST_F(MainFormCapture, AStalledDeviceIsRestartedByTheWatch) {
     TMainForm& f = StartForm();
     ASSERT_EQ(capture->Opens(), 1);
-    // No buffer ever arrives: about 1 s to notice, 2 s more to restart.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return capture->Opens() >= 2; }, 5000));
+    // No buffer ever arrives: dead after the 2 s start-up grace, noticed by the
+    // next watch tick, restarted 2 s later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return capture->Opens() >= 2; }, 7000));
     EXPECT_TRUE(capture->IsOpen());
     EXPECT_FALSE(f.IsRestarting());
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.VolumeCtrlThread()->IsReady(); }, 500));
