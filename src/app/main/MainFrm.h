@@ -68,6 +68,7 @@ public:
     int32_t CurrentVolume() const { return CurrentVolume_; }
     bool IsDisplayActive() const { return DisplayActive; }
     bool IsRestarting() const { return Restarting; }
+    bool IsPollingShortcuts() const; // HotKeyTimer runs
     const QAction* LoopBackMenuItem() const { return LoopBackMenu; }
     const QAction* StereoMixerMenuItem() const { return StereoMixerMenu; }
     const VolumeHistoryState& VolumeHistory() const { return VolumeHistory_; }

@@ -219,6 +219,10 @@ void TMainForm::FormClose() {
     Closed = true;
     StoreWindowState();
     SaveSettings();
+    // Closing the device lets events through: a pending restart or show must
+    // not start anything again while the window closes.
+    RebootTimer->stop();
+    ShowAfterTimer->stop();
     StopCapture();
     // Inactive, the thread writes nothing more: a cycle already under way
     // would otherwise overwrite the volume given back below.
@@ -226,7 +230,6 @@ void TMainForm::FormClose() {
     VolumeThread->SetActive(false);
     HotKeyTimer->stop();
     DeviceCheckTimer->stop();
-    RebootTimer->stop();
     VolumeHistory_.Clear();
     RestoreStartVolume();
     if (StartMuteKnown) {
