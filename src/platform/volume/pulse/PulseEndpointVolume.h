@@ -33,6 +33,7 @@ public:
     bool SetMute(bool muted) override;
     bool GetChannelVolumes(std::vector<std::uint32_t>& channels) override;
     bool SetChannelVolumes(const std::vector<std::uint32_t>& channels) override;
+    bool ReportsChanges() const override { return true; }
 
     const std::string& SinkName() const { return sink_; }
     std::uint32_t SinkIndex() const { return sinkIndex_; }
