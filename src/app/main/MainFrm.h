@@ -4,10 +4,14 @@
 #include "audio/StereoSampleBlock.h"
 #include "common/MainThreadCalls.h"
 #include "common/Tick.h"
+#include "desktop/DesktopOpener.h"
+#include "keys/KeyState.h"
+#include "tray/TrayIcon.h"
 #include "volume/DecideVolume.h"
 #include "volume/KalmanFilter.h"
 #include "volume/VolumeHistory.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QWidget>
 #include <array>
@@ -17,6 +21,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTimer;
 
@@ -24,6 +29,13 @@ namespace levora {
 
 class nsAudioDevice;
 class TVolumeCtrlThread;
+class TForceVolCtrlForm;
+class TAboutBox;
+class TLoudnessSettingForm;
+class TMuteShortcutForm;
+class TSilentAvgVolForm;
+class TVolumeAreaCorrectionSettingForm;
+class TChangeShortcutSettingForm;
 struct VolumeDeviceAccess;
 
 // The main window: owns every long-lived object of the program and runs the
@@ -36,7 +48,24 @@ public:
         std::function<std::unique_ptr<nsAudioDevice>()> MakeStereoMixerDevice;
         std::function<std::unique_ptr<nsAudioDevice>()> MakeLoopbackDevice;
         TickSource Tick = SystemTick;
+        std::unique_ptr<KeyState> Keys = MakeSystemKeyState();
+        std::unique_ptr<TrayIcon> Tray = MakeSystemTrayIcon();
+        std::unique_ptr<DesktopOpener> Opener = MakeSystemDesktopOpener();
     };
+
+    // The dialogs the menus open; the process entry creates them and keeps
+    // them for the whole run. The mute dialog's list holds the current
+    // setting's mute shortcut, so it is handed over before the first show.
+    struct Dialogs {
+        TForceVolCtrlForm* ForceVolCtrlForm = nullptr;
+        TAboutBox* AboutBox = nullptr;
+        TLoudnessSettingForm* LoudnessSettingForm = nullptr;
+        TMuteShortcutForm* MuteShortcutForm = nullptr;
+        TSilentAvgVolForm* SilentAvgVolForm = nullptr;
+        TVolumeAreaCorrectionSettingForm* VolumeAreaCorrectionSettingForm = nullptr;
+        TChangeShortcutSettingForm* ChangeShortcutSettingForm = nullptr;
+    };
+    void SetDialogs(const Dialogs& dialogs);
 
     explicit TMainForm(Services services, QWidget* parent = nullptr);
     ~TMainForm() override;
@@ -51,6 +80,41 @@ public:
     void GrpStereoMixerMenuClick();
     void GrpLoopBackMenuClick();
     void GrpRestartDeviceMenuClick();
+
+    // Pop-up menus: captions and marks set as they open, and their commands.
+    void PopupMenuPopup();
+    void GraphPopupMenuPopup();
+    void DispLevoraMenuClick();
+    void DoVolumeControlMenuClick();
+    void MuteMenuClick();
+    void MuteShortcutTrayMenuClick();
+    void ChangeShortCutMenuClick();
+    void ChangeSettingNameBtnClick();
+    void GrpTopMostMenuClick();
+    void LoudnessSettingMenuClick();
+    void ForceVolCtrlMenuClick();
+    void VolumeAreaCorrectionSettingMenuClick();
+    void SilentAvgVolMenuClick();
+    void NormalWaveViewMenuClick();
+    void VolumeAdjustWaveViewMenuClick();
+    void DispLogarithmicVolumeMenuClick();
+    void LevoraHelpMenuClick();
+    void LevoraMenuClick();
+    void VersionMenuClick();
+    void JapanesePopupMenuClick();
+    void EnglishPopupMenuClick();
+
+    // Keyboard shortcuts.
+    void SetChangeShortcut(const std::string& text);
+    void UpdateMuteShortcut();
+    void HotKeyTimerTimer();
+
+    // Tray.
+    bool IsInTray() const { return InTray; }
+    QMenu* TrayMenu() const { return PopupMenu; }
+    QMenu* GraphMenu() const { return GraphPopupMenu; }
+    bool IsMuteMarked() const { return MuteTag != 0; }
+    bool IsVolumeControlMarked() const { return VolumeControlTag != 0; }
 
     // Read by tests and by other parts of the window.
     int32_t CurrentVolume() const { return CurrentVolume_; }
@@ -71,6 +135,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Marks work that lets events through and must not have the window closed under it.
@@ -112,6 +177,27 @@ private:
     void ApplyTopMost();
     void StoreWindowState();
 
+    // Menus.
+    void CreateMenus();
+    QAction* MenuItem(const char* name) const;
+    void SettingMenuClick(int32_t index);
+    void StoreAndSave();
+    void OpenOrTell(const QUrl& url, const char* failureTextId);
+
+    // Keyboard shortcuts.
+    QString MuteShortcutText() const;
+    void ShowMuteShortcut(const std::string& text);
+    void NoteShortcutSessionLimit();
+
+    // Tray.
+    void CreateTrayIcons();
+    void UpdateTrayIcon();
+    void RestoreFromTray(bool store);
+    void ApplicationMinimize();
+    void TrayIconRightPress();
+    void TrayIconLeftPress();
+    void IconEndTimerTimer();
+
     // Capture.
     void StartFirstCapture();
     void InstallBlockHandler();
@@ -148,6 +234,12 @@ private:
     QTimer* HotKeyTimer = nullptr;
     QTimer* DeviceCheckTimer = nullptr;
     QTimer* RebootTimer = nullptr;
+    QTimer* IconEndTimer = nullptr;
+
+    // Pop-up menus and the dialogs they open.
+    QMenu* PopupMenu = nullptr;
+    QMenu* GraphPopupMenu = nullptr;
+    Dialogs Dialogs_;
 
     // Sound source items; the pop-up menus hold them.
     QAction* StereoMixerMenu = nullptr;
@@ -171,6 +263,13 @@ private:
     bool StartMuteKnown = false;
     int32_t BlockPeriodMs = 0;
     uint32_t LastSwitchTick = 0;
+    uint16_t MuteShortcutKey = 0;
+    uint16_t MuteShortcutShift = 0;
+    uint16_t ChangeShortcutKey = 0;
+    uint16_t ChangeShortcutShift = 0;
+    // The mute shortcut toggles once per press: it waits for the release.
+    bool MuteShortcutDown = false;
+    bool SessionLimitNoted = false;
     DecisionState Decision; // PreviousVolume, SilentBlocks, AiHistogram
 
     // The current setting as the window shows it.
@@ -182,6 +281,7 @@ private:
     std::array<std::string, 5> SettingNamesJa, SettingNamesEn;
 
     // Window state.
+    std::array<QIcon, 12> TrayIcons;
     bool InTray = false;
     bool TopMost = false;
     bool ExitRequested = false;

@@ -32,6 +32,7 @@ void TMainForm::SelectSetting(int32_t index, bool store) {
         current.MaxAvgVolDb = TargetDb;
         current.StartMinimized = InTray;
         current.AlwaysOnTop = TopMost;
+        current.MuteShortcut = MuteShortcutText().toStdString();
         current.DownSpeed = kDownSpeedTop - DownSpeedValue;
         current.UpSpeed = kUpSpeedTop - UpSpeedValue;
         current.FftWindowType = Analyzer.WindowType;
@@ -62,6 +63,7 @@ void TMainForm::SelectSetting(int32_t index, bool store) {
     UpSpeedLabel->setText(QString(UpSpeedValue / 32, QLatin1Char('|')));
     TopMost = slot.AlwaysOnTop;
     ApplyTopMost();
+    ShowMuteShortcut(slot.MuteShortcut);
     Analyzer.WindowType = slot.FftWindowType;
     const QString aiColor = slot.AiOn ? kAiOnColor : kCyan;
     AILbl->setStyleSheet(QStringLiteral("color: %1;").arg(aiColor));
