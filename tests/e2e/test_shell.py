@@ -1,0 +1,83 @@
+"""Global shortcuts, the tray icon and the menus of the real levora binary."""
+import os
+import re
+import subprocess
+import time
+import unittest
+
+from harness import PrivateDesktop, read_reg, wait_for, write_reg
+
+APP_NAME = "マスタボリュームコントロールアプリケーション"
+
+
+def prepare_settings(desk, values):
+    """A settings file holding only `values` (name -> REG_SZ text); the rest take their defaults."""
+    os.makedirs(os.path.dirname(desk.settings_file()), mode=0o700)
+    lines = ['"%s"="%s"' % item for item in values.items()]
+    write_reg(desk.settings_file(), "Windows Registry Editor Version 5.00\n\n"
+              "[HKEY_CURRENT_USER\\Software\\Brightfen\\Levora\\SETTING]\n" + "\n".join(lines) + "\n")
+
+
+class Shell(unittest.TestCase):
+    def start(self, desk):
+        desk.spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        proc = desk.start_levora()
+        self.assertTrue(wait_for(lambda: desk.windows("Levora"), 15), "Levora's window did not appear")
+        time.sleep(0.5)  # start-up completes 100 ms after the first show
+        return proc
+
+    def focus_other_program(self, desk):
+        desk.spawn(["xmessage", "-name", "other", "-title", "other", "another program"])
+        self.assertTrue(wait_for(lambda: desk.windows("other"), 10))
+        desk.run(["xdotool", "search", "--name", "^other$", "windowactivate", "--sync"])
+
+    def hold(self, desk, keys, seconds):
+        desk.run(["xdotool", "keydown", keys])
+        time.sleep(seconds)
+        desk.run(["xdotool", "keyup", keys])
+        time.sleep(0.3)
+
+    def tray_icon(self, desk):
+        """(x, y) of the centre of Levora's icon in the tray host, or None."""
+        out = desk.run(["xwininfo", "-root", "-tree"], check=False).stdout
+        match = re.search(r'"%s": \("levora".*?\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(\d+)\+(\d+)' % APP_NAME, out)
+        if not match:
+            return None
+        w, h, x, y = map(int, match.groups())
+        return x + w // 2, y + h // 2
+
+    def test_shortcuts_work_while_another_program_has_the_focus(self):
+        with PrivateDesktop() as desk:
+            prepare_settings(desk, {"ミュートショートカット": "Ctrl+Alt+M", "CHANGESHORTCUTSTR": "Ctrl+F5"})
+            desk.pactl("set-sink-mute", "levora_test", "0")
+            proc = self.start(desk)
+            self.focus_other_program(desk)
+
+            # Each press of about half a second toggles the mute once.
+            for expected in (True, False, True):
+                self.hold(desk, "ctrl+alt+m", 0.5)
+                self.assertEqual(desk.sink_muted(), expected)
+
+            # Setting 2 is current and applies its own mute (off).
+            self.hold(desk, "ctrl+F5", 0.4)
+            self.assertFalse(desk.sink_muted())
+            self.assertEqual(desk.stop(proc), 0)
+            self.assertIn('"設定番号"=dword:00000001', read_reg(desk.settings_file()))
+
+    def test_the_close_box_hides_in_the_tray_and_a_click_on_the_icon_restores(self):
+        with PrivateDesktop() as desk:
+            proc = self.start(desk)
+            desk.run(["wmctrl", "-c", "Levora"])
+            self.assertTrue(wait_for(lambda: not desk.windows("Levora"), 5), "the window stayed")
+            icon = wait_for(lambda: self.tray_icon(desk), 5)
+            self.assertIsNotNone(icon, "no icon in the tray")
+            self.assertIsNone(proc.poll())
+
+            desk.run(["xdotool", "mousemove", str(icon[0]), str(icon[1]), "click", "1"])
+            self.assertTrue(wait_for(lambda: desk.windows("Levora"), 5), "the window did not come back")
+            self.assertTrue(wait_for(lambda: self.tray_icon(desk) is None, 5), "the icon stayed")
+            self.assertEqual(desk.stop(proc), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
