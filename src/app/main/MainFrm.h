@@ -180,6 +180,7 @@ private:
     // Menus.
     void CreateMenus();
     QAction* MenuItem(const char* name) const;
+    void ShowSettingItems(const char* prefix);
     void SettingMenuClick(int32_t index);
     void StoreAndSave();
     void OpenOrTell(const QUrl& url, const char* failureTextId);

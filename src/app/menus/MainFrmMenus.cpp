@@ -157,14 +157,18 @@ QAction* TMainForm::MenuItem(const char* name) const {
     return findChild<QAction*>(QLatin1String(name));
 }
 
-void TMainForm::PopupMenuPopup() {
-    MenuItem("DoVolumeControlMenu")->setChecked(VolumeControlTag != 0);
-    MenuItem("MuteMenu")->setChecked(MuteTag != 0);
+void TMainForm::ShowSettingItems(const char* prefix) {
     for (size_t i = 0; i < SettingLabels.size(); ++i) {
-        QAction* item = findChild<QAction*>(SettingItemName("S", i));
+        QAction* item = findChild<QAction*>(SettingItemName(prefix, i));
         item->setChecked(static_cast<int32_t>(i) == GlobalSettings.CurrentSetting);
         item->setText(SettingCaption(i));
     }
+}
+
+void TMainForm::PopupMenuPopup() {
+    MenuItem("DoVolumeControlMenu")->setChecked(VolumeControlTag != 0);
+    MenuItem("MuteMenu")->setChecked(MuteTag != 0);
+    ShowSettingItems("S");
     for (const UiText& caption : TrayMenuTexts) {
         MenuItem(caption.Id)->setText(Localized(caption));
     }
@@ -176,11 +180,7 @@ void TMainForm::GraphPopupMenuPopup() {
     MenuItem("GrpDoVolumeControlMenu")->setChecked(VolumeControlTag != 0);
     MenuItem("GrpMuteMenu")->setChecked(MuteTag != 0);
     MenuItem("GrpTopMostMenu")->setChecked(TopMost);
-    for (size_t i = 0; i < SettingLabels.size(); ++i) {
-        QAction* item = findChild<QAction*>(SettingItemName("G", i));
-        item->setChecked(static_cast<int32_t>(i) == GlobalSettings.CurrentSetting);
-        item->setText(SettingCaption(i));
-    }
+    ShowSettingItems("G");
     MenuItem("NormalWaveViewMenu")->setChecked(GlobalSettings.WaveViewType == 0);
     MenuItem("VolumeAdjustWaveViewMenu")->setChecked(GlobalSettings.WaveViewType != 0);
     MenuItem("DispLogarithmicVolumeMenu")->setChecked(GlobalSettings.LogarithmicVolumeDisp);
