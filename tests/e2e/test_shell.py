@@ -76,6 +76,15 @@ class Shell(unittest.TestCase):
             desk.run(["xdotool", "mousemove", str(icon[0]), str(icon[1]), "click", "1"])
             self.assertTrue(wait_for(lambda: desk.windows("Levora"), 5), "the window did not come back")
             self.assertTrue(wait_for(lambda: self.tray_icon(desk) is None, 5), "the icon stayed")
+
+            # Again to the tray; this time back through the tray menu's first item, "Levoraを表示(&D)".
+            desk.run(["wmctrl", "-c", "Levora"])
+            icon = wait_for(lambda: self.tray_icon(desk), 5)
+            self.assertIsNotNone(icon, "no icon in the tray")
+            desk.run(["xdotool", "mousemove", str(icon[0]), str(icon[1]), "click", "3"])
+            time.sleep(0.5)
+            desk.run(["xdotool", "key", "d"])
+            self.assertTrue(wait_for(lambda: desk.windows("Levora"), 5), "the tray menu did not restore")
             self.assertEqual(desk.stop(proc), 0)
 
 
