@@ -1,8 +1,10 @@
 #include "MainFormFixture.h"
+#include "ModalAnswer.h"
 #include "shortcuts/ShortcutPress.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QMessageBox>
 
 using namespace levora;
 using namespace levora::testing;
@@ -121,5 +123,32 @@ TEST_F(MainFormShortcuts, EachSettingHasItsOwnMuteShortcutInTheDialogsList) {
     keyboard->Press({kVkControl, 'D'});
     Ticks(f, 2);
     EXPECT_FALSE(f.IsMuteMarked()) << "a text not offered gives no key";
+    f.EndBtnClick();
+}
+
+TEST_F(MainFormShortcuts, UnderWaylandTheUserIsToldOnceThatShortcutsAreLimited) {
+    StoreShortcuts("", "Ctrl+F5");
+    struct WaylandSession {
+        WaylandSession() { qputenv("WAYLAND_DISPLAY", "wayland-0"); }
+        ~WaylandSession() { qunsetenv("WAYLAND_DISPLAY"); }
+    } wayland;
+    int boxes = 0;
+    QString caption;
+    QString text;
+    const auto answer = [&](QWidget* modal) {
+        ++boxes;
+        caption = modal->windowTitle();
+        text = qobject_cast<QMessageBox*>(modal)->text();
+        modal->close();
+    };
+    AnswerNextModal(answer);
+    TMainForm& f = StartForm();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes == 1; }, 2000));
+    EXPECT_EQ(caption, QStringLiteral("Levora"));
+    EXPECT_TRUE(text.contains(QStringLiteral("X11")));
+
+    f.SetChangeShortcut("Ctrl+F6");
+    QTest::qWait(100);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "told only once";
     f.EndBtnClick();
 }
