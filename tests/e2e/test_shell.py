@@ -38,13 +38,25 @@ class Shell(unittest.TestCase):
         time.sleep(0.3)
 
     def tray_icon(self, desk):
-        """(x, y) of the centre of Levora's icon in the tray host, or None."""
+        """(window id, x, y of its centre) of Levora's icon in the tray host, or None."""
         out = desk.run(["xwininfo", "-root", "-tree"], check=False).stdout
-        match = re.search(r'"%s": \("levora".*?\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(\d+)\+(\d+)' % APP_NAME, out)
+        match = re.search(r'(0x[0-9a-f]+) "%s": \("levora".*?\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(\d+)\+(\d+)'
+                          % APP_NAME, out)
         if not match:
             return None
-        w, h, x, y = map(int, match.groups())
-        return x + w // 2, y + h // 2
+        w, h, x, y = map(int, match.groups()[1:])
+        return match.group(1), x + w // 2, y + h // 2
+
+    def visible_levora_windows(self, desk):
+        out = desk.run(["xdotool", "search", "--onlyvisible", "--classname", "levora"], check=False).stdout
+        return set(out.split())
+
+    def colours(self, desk, window):
+        """The set of colours ("#RRGGBB") in a screenshot of the X window."""
+        shot = subprocess.run(["xwd", "-silent", "-id", window], env=desk.env, capture_output=True, check=True)
+        text = subprocess.run(["convert", "xwd:-", "-depth", "8", "txt:-"], input=shot.stdout,
+                              capture_output=True, check=True).stdout.decode()
+        return set(re.findall(r"#[0-9A-F]{6}", text))
 
     def test_shortcuts_work_while_another_program_has_the_focus(self):
         with PrivateDesktop() as desk:
@@ -72,8 +84,10 @@ class Shell(unittest.TestCase):
             icon = wait_for(lambda: self.tray_icon(desk), 5)
             self.assertIsNotNone(icon, "no icon in the tray")
             self.assertIsNone(proc.poll())
+            # Levora's own volume image: a cyan bar on navy in a teal frame.
+            self.assertLessEqual({"#00E3E3", "#000080", "#008080"}, self.colours(desk, icon[0]))
 
-            desk.run(["xdotool", "mousemove", str(icon[0]), str(icon[1]), "click", "1"])
+            desk.run(["xdotool", "mousemove", str(icon[1]), str(icon[2]), "click", "1"])
             self.assertTrue(wait_for(lambda: desk.windows("Levora"), 5), "the window did not come back")
             self.assertTrue(wait_for(lambda: self.tray_icon(desk) is None, 5), "the icon stayed")
 
@@ -81,8 +95,11 @@ class Shell(unittest.TestCase):
             desk.run(["wmctrl", "-c", "Levora"])
             icon = wait_for(lambda: self.tray_icon(desk), 5)
             self.assertIsNotNone(icon, "no icon in the tray")
-            desk.run(["xdotool", "mousemove", str(icon[0]), str(icon[1]), "click", "3"])
-            time.sleep(0.5)
+            time.sleep(0.5)  # the tray host places the icon after it appears
+            icon = self.tray_icon(desk)
+            shown = self.visible_levora_windows(desk)
+            desk.run(["xdotool", "mousemove", str(icon[1]), str(icon[2]), "click", "3"])
+            self.assertTrue(wait_for(lambda: self.visible_levora_windows(desk) - shown, 5), "no tray menu")
             desk.run(["xdotool", "key", "d"])
             self.assertTrue(wait_for(lambda: desk.windows("Levora"), 5), "the tray menu did not restore")
             self.assertEqual(desk.stop(proc), 0)
