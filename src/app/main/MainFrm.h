@@ -161,7 +161,7 @@ private:
     void UpdateVolumeGraph();
     void AnalyzeSpectrum(int32_t count, ChannelPair channels);
     void DrawLevelMeter();
-    void DecideVolume(int32_t count, ChannelPair channels);
+    void DecideVolume(int32_t count, ChannelPair channels, const DeliveredBlock& delivered);
 
     // Master volume.
     void ApplyVolume(int32_t volume);
