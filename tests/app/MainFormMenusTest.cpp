@@ -85,7 +85,7 @@ TEST_F(MainFormMenus, MarksShowTheStateAndTheVolumeControlItemStoresAtOnce) {
     EXPECT_FALSE(Item(f, "GrpTopMostMenu")->isChecked());
 
     Item(f, "DoVolumeControlMenu")->trigger();
-    EXPECT_FALSE(f.IsVolumeControlMarked());
+    EXPECT_FALSE(f.VolumeControlOn());
     EXPECT_FALSE(Saved().Slots[1].VolumeControlOn);
     Open(f.TrayMenu());
     EXPECT_FALSE(Item(f, "DoVolumeControlMenu")->isChecked());

@@ -64,7 +64,7 @@ TEST_F(MainFormShortcuts, AHeldMuteCombinationTogglesOncePerPressAndIsSavedAtOnc
         keyboard->Press({kVkControl, kVkMenu, 'M'});
         Ticks(f, 5); // held for half a second
         EXPECT_EQ(device->muted, expectMuted);
-        EXPECT_EQ(f.IsMuteMarked(), expectMuted);
+        EXPECT_EQ(f.MuteOn(), expectMuted);
         GlobalSettings.Slots[0].MuteOn = !expectMuted;
         LoadSettings();
         EXPECT_EQ(GlobalSettings.Slots[0].MuteOn, expectMuted) << "written at once";
@@ -78,10 +78,17 @@ TEST_F(MainFormShortcuts, AHeldSwitchCombinationSwitchesOncePerSecondAndWrapsAft
     StoreShortcuts("", "Ctrl+F5");
     LoadSettings();
     GlobalSettings.CurrentSetting = 3;
+    GlobalSettings.Slots[3].AiOn = true;
+    GlobalSettings.Slots[3].VolumeControlOn = true;
     SaveSettings();
     GlobalSettings = {};
     tick = [this] { return now; };
     TMainForm& f = StartForm();
+    for (int i = 0; i < 4; ++i) {
+        DeliverBlock(8000);
+    }
+    const std::uint64_t learned = f.AiHistogram().TotalCount();
+    ASSERT_GT(learned, 0U);
 
     keyboard->Press({kVkControl, 0x74});
     std::vector<int32_t> shown;
@@ -93,6 +100,7 @@ TEST_F(MainFormShortcuts, AHeldSwitchCombinationSwitchesOncePerSecondAndWrapsAft
     }
     // 2.5 s held: a switch at once, then after 1.1 s and 2.2 s.
     EXPECT_EQ(shown, (std::vector<int32_t>{4, 0, 1}));
+    EXPECT_GE(f.AiHistogram().TotalCount(), learned) << "switching by shortcut keeps what was learned";
     f.EndBtnClick();
 }
 
@@ -122,7 +130,7 @@ TEST_F(MainFormShortcuts, EachSettingHasItsOwnMuteShortcutInTheDialogsList) {
     EXPECT_EQ(GlobalSettings.Slots[1].MuteShortcut, "");
     keyboard->Press({kVkControl, 'D'});
     Ticks(f, 2);
-    EXPECT_FALSE(f.IsMuteMarked()) << "a text not offered gives no key";
+    EXPECT_FALSE(f.MuteOn()) << "a text not offered gives no key";
     f.EndBtnClick();
 }
 

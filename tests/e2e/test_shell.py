@@ -8,6 +8,7 @@ import unittest
 from harness import PrivateDesktop, read_reg, wait_for, write_reg
 
 APP_NAME = "マスタボリュームコントロールアプリケーション"
+SPECTRUM = (50, 105)  # client coordinates inside the spectrum graph
 
 
 def prepare_settings(desk, values):
@@ -20,10 +21,11 @@ def prepare_settings(desk, values):
 
 class Shell(unittest.TestCase):
     def start(self, desk):
-        desk.spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         proc = desk.start_levora()
         self.assertTrue(wait_for(lambda: desk.windows("Levora"), 15), "Levora's window did not appear")
-        time.sleep(0.5)  # start-up completes 100 ms after the first show
+        window = desk.windows("Levora")[0]
+        # Start-up completes with the compact layout.
+        self.assertTrue(wait_for(lambda: desk.window_size(window) == (178, 142), 5))
         return proc
 
     def focus_other_program(self, desk):
@@ -103,6 +105,18 @@ class Shell(unittest.TestCase):
             desk.run(["xdotool", "key", "d"])
             self.assertTrue(wait_for(lambda: desk.windows("Levora"), 5), "the tray menu did not restore")
             self.assertEqual(desk.stop(proc), 0)
+
+    def test_a_right_press_on_a_graph_opens_the_graph_menu_whose_exit_gives_back_the_volume(self):
+        with PrivateDesktop() as desk:
+            desk.pactl("set-sink-volume", "levora_test", "26214")  # 40 %
+            proc = self.start(desk)
+            desk.pactl("set-sink-volume", "levora_test", "52428")
+            shown = self.visible_levora_windows(desk)
+            desk.click(desk.windows("Levora")[0], *SPECTRUM, button=3)
+            self.assertTrue(wait_for(lambda: self.visible_levora_windows(desk) - shown, 5), "no graph menu")
+            desk.run(["xdotool", "key", "x"])  # 終了(&X)
+            self.assertEqual(proc.wait(10), 0)
+            self.assertAlmostEqual(desk.sink_volume(), 26214, delta=2)
 
 
 if __name__ == "__main__":

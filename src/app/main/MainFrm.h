@@ -20,13 +20,15 @@
 #include <string>
 
 class QAction;
-class QLabel;
 class QMenu;
 class QPushButton;
 class QTimer;
 
 namespace levora {
 
+class TAALabel;
+class TPaintBoxEx;
+class TShape;
 class nsAudioDevice;
 class TVolumeCtrlThread;
 class TForceVolCtrlForm;
@@ -71,9 +73,9 @@ public:
     ~TMainForm() override;
 
     // Close requests.
-    void EndBtnClick();        // the exit commands: close for good
-    void EndPopupMenuClick();  // the tray menu's exit: store the window state first
-    void EndSession();         // end of the desktop session, SIGTERM, SIGINT, SIGHUP
+    void EndBtnClick();       // the exit commands: close for good
+    void EndPopupMenuClick(); // the tray menu's exit: store the window state first
+    void EndSession();        // end of the desktop session, SIGTERM, SIGINT, SIGHUP
 
     // Sound source commands of both pop-up menus.
     void GrpSoundSourceTypeMenuClick(); // the submenu opens: mark the active source
@@ -113,8 +115,13 @@ public:
     bool IsInTray() const { return InTray; }
     QMenu* TrayMenu() const { return PopupMenu; }
     QMenu* GraphMenu() const { return GraphPopupMenu; }
-    bool IsMuteMarked() const { return MuteTag != 0; }
-    bool IsVolumeControlMarked() const { return VolumeControlTag != 0; }
+
+    // The setting buttons, shared with the menus' setting items.
+    void S1MenuClick();
+    void S2MenuClick();
+    void S3MenuClick();
+    void S4MenuClick();
+    void S5MenuClick();
 
     // Read by tests and by other parts of the window.
     int32_t CurrentVolume() const { return CurrentVolume_; }
@@ -123,10 +130,15 @@ public:
     const QAction* LoopBackMenuItem() const { return LoopBackMenu; }
     const QAction* StereoMixerMenuItem() const { return StereoMixerMenu; }
     const VolumeHistoryState& VolumeHistory() const { return VolumeHistory_; }
-    const QLabel* VolumeLabelWidget() const { return VolumeLabel; }
-    const QLabel* DbLabelWidget() const { return dBLabel; }
-    const QLabel* BreakerLamp() const { return BreakerStatusLabel; }
+    const TAALabel* VolumeLabelWidget() const { return VolumeLabel; }
+    const TAALabel* DbLabelWidget() const { return dBLabel; }
+    const TAALabel* BreakerLamp() const { return BreakerStatusLabel; }
     int32_t TargetLevelDb() const { return TargetDb; }
+    int32_t DownSpeed() const { return DownSpeedValue; }
+    int32_t UpSpeed() const { return UpSpeedValue; }
+    bool VolumeControlOn() const { return VolumeControlTag != 0; }
+    bool MuteOn() const { return MuteTag != 0; }
+    const LearningHistogram& AiHistogram() const { return Decision.AiHistogram; }
     int32_t MeterLevels(int channel) const { return LevelMeter[static_cast<size_t>(channel)]; }
     const BandAnalyzer& Spectrum() const { return Analyzer; }
     nsAudioDevice* ActiveCaptureDevice() const { return ActiveDevice; }
@@ -136,6 +148,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     // Marks work that lets events through and must not have the window closed under it.
@@ -150,6 +164,13 @@ private:
     // Lifecycle.
     void FormCreate();
     void CreateControls();
+    void CreateGraphBoxes();
+    void CreateSettingButtons();
+    void CreateMarksAndButtons();
+    void CreateBars();
+    void CreateCaptions();
+    void ConnectPanel();
+    void ConnectDragging(TAALabel* label);
     void FormShow();
     void ShowAfterTimerTimer();
     bool FormCloseQuery();
@@ -176,13 +197,32 @@ private:
     void UpdateDbLabel();
     void ApplyTopMost();
     void StoreWindowState();
+    void ShowSpeedBars();
+    void ShowAiColor(bool aiOn);
+
+    // Control panel handlers.
+    void SwitchToSetting(int32_t index);
+    void VolumeControlLabelClick();
+    void MuteChkabelClick();
+    void dBPlusLabelClick();
+    void dBMinusLabelClick();
+    void StepTarget(TAALabel* button, int32_t change);
+    void DownSpeedDownLabelClick();
+    void DownSpeedUpLabelClick();
+    void UpSpeedDownLabelClick();
+    void UpSpeedUpLabelClick();
+    void VolumeDownLabelClick();
+    void VolumeUpLabelClick();
+    void AIBtnMouseDown(Qt::MouseButton button);
+    void ControlMouseEnter(TAALabel* sender);
+    void ControlMouseLeave(TAALabel* sender);
+    void MouseDown(Qt::MouseButton button);
+    void StoreAndSave();
 
     // Menus.
     void CreateMenus();
     QAction* MenuItem(const char* name) const;
     void ShowSettingItems(const char* prefix);
-    void SettingMenuClick(int32_t index);
-    void StoreAndSave();
     void OpenOrTell(const QUrl& url, const char* failureTextId);
 
     // Keyboard shortcuts.
@@ -215,20 +255,35 @@ private:
     // Controls (children of the window).
     QWidget* BottomPanel = nullptr;
     QPushButton* EndBtn = nullptr;
-    QLabel* VolumeLabel = nullptr;
-    QLabel* BreakerStatusLabel = nullptr;
-    QLabel* dBLabel = nullptr;
-    QLabel* VolumeControlLabel = nullptr;
-    QLabel* MuteChkabel = nullptr;
-    QLabel* AILbl = nullptr;
-    QLabel* DownSpeedLabel = nullptr;
-    QLabel* UpSpeedLabel = nullptr;
-    QLabel* Label16K = nullptr;
-    std::array<QLabel*, 5> SettingLabels{};
-    QWidget* SpectrumPaintBox = nullptr;
-    QWidget* VolumePaintBox = nullptr;
-    QWidget* WavePaintBox = nullptr;
-    QWidget* LRPaintBox = nullptr;
+    TPaintBoxEx* PaintBoxEx1 = nullptr; // backdrop of the upper area
+    TPaintBoxEx* LRPaintBox = nullptr;
+    TPaintBoxEx* SpectrumPaintBox = nullptr;
+    TPaintBoxEx* FreqBox = nullptr; // backdrop of the frequency captions
+    TPaintBoxEx* VolumePaintBox = nullptr;
+    TPaintBoxEx* WavePaintBox = nullptr;
+    std::array<TAALabel*, 5> SettingLabels{};
+    TAALabel* dBMinusLabel = nullptr;
+    TAALabel* dBLabel = nullptr;
+    TAALabel* dBPlusLabel = nullptr;
+    TAALabel* VolumeControlLabel = nullptr;
+    TAALabel* MuteChkabel = nullptr;
+    TShape* RecBtn = nullptr;
+    TAALabel* RecLbl = nullptr;
+    TShape* AIBtn = nullptr;
+    TAALabel* AILbl = nullptr;
+    TAALabel* VolumeDownLabel = nullptr;
+    TAALabel* VolumeLabel = nullptr;
+    TAALabel* VolumeUpLabel = nullptr;
+    TAALabel* BreakerStatusLabel = nullptr;
+    TAALabel* DownSpeedDownLabel = nullptr;
+    TAALabel* DownSpeedLabel = nullptr;
+    TAALabel* DownSpeedUpLabel = nullptr;
+    TAALabel* UpSpeedDownLabel = nullptr;
+    TAALabel* UpSpeedLabel = nullptr;
+    TAALabel* UpSpeedUpLabel = nullptr;
+    TAALabel* Label16K = nullptr;
+    // Opened by a right button press on a graph.
+    QMenu* GraphPopupMenu = nullptr;
 
     // Timers.
     QTimer* ShowAfterTimer = nullptr;
@@ -237,9 +292,8 @@ private:
     QTimer* RebootTimer = nullptr;
     QTimer* IconEndTimer = nullptr;
 
-    // Pop-up menus and the dialogs they open.
+    // The tray menu, and the dialogs both menus open.
     QMenu* PopupMenu = nullptr;
-    QMenu* GraphPopupMenu = nullptr;
     Dialogs Dialogs_;
 
     // Sound source items; the pop-up menus hold them.
@@ -289,7 +343,7 @@ private:
     bool DisplayActive = false;
     bool Shown = false;
     bool InFormShow = false;
-    int Busy = 0;             // depth of work that lets events through
+    int Busy = 0;              // depth of work that lets events through
     bool PendingClose = false; // an end was asked for while busy
     bool Closed = false;
     bool Restarting = false;

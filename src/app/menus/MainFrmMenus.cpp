@@ -71,11 +71,13 @@ void TMainForm::CreateMenus() {
         connect(submenu, &QMenu::aboutToShow, this, &TMainForm::GrpSoundSourceTypeMenuClick);
     };
     const auto addSettingItems = [this](QMenu* menu, const char* prefix) {
+        const Handler settingClicks[] = {&TMainForm::S1MenuClick, &TMainForm::S2MenuClick, &TMainForm::S3MenuClick,
+                                         &TMainForm::S4MenuClick, &TMainForm::S5MenuClick};
         for (size_t i = 0; i < SettingLabels.size(); ++i) {
             QAction* item = menu->addAction(QString());
             item->setObjectName(SettingItemName(prefix, i));
             item->setCheckable(true);
-            connect(item, &QAction::triggered, this, [this, i] { SettingMenuClick(static_cast<int32_t>(i)); });
+            connect(item, &QAction::triggered, this, settingClicks[i]);
         }
     };
     const auto addLanguageItems = [&](QMenu* menu, const char* name, const char* japanese, const char* english) {
@@ -112,7 +114,6 @@ void TMainForm::CreateMenus() {
     tray->addSeparator();
     addItem(tray, "EndPopupMenu", &TMainForm::EndPopupMenuClick);
 
-    GraphPopupMenu = new QMenu(this);
     connect(GraphPopupMenu, &QMenu::aboutToShow, this, &TMainForm::GraphPopupMenuPopup);
     QMenu* graph = GraphPopupMenu;
     addSourceItems(addSubmenu(graph, "GrpSoundSourceTypeMenu"), GrpStereoMixerMenu, "GrpStereoMixerMenu",
@@ -189,18 +190,6 @@ void TMainForm::GraphPopupMenuPopup() {
     }
     MenuItem("JapaneseMenu")->setChecked(GlobalSettings.Language == 0);
     MenuItem("EnglishMenu")->setChecked(GlobalSettings.Language != 0);
-}
-
-void TMainForm::StoreAndSave() {
-    SelectSetting(GlobalSettings.CurrentSetting, true);
-    SaveSettings();
-}
-
-void TMainForm::SettingMenuClick(int32_t index) {
-    SelectSetting(index, true);
-    SelectSetting(GlobalSettings.CurrentSetting, true);
-    SaveSettings();
-    Decision.AiHistogram.Clear();
 }
 
 void TMainForm::DispLevoraMenuClick() {
