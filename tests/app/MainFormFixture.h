@@ -73,6 +73,22 @@ protected:
         return *form;
     }
 
+    // Prepares the stored settings the next start reads.
+    template <typename Change> void StoreSettings(Change change) {
+        LoadSettings();
+        change(GlobalSettings);
+        SaveSettings();
+        GlobalSettings = {};
+    }
+    // The settings as the file holds them now.
+    LevoraSettings Stored() {
+        const LevoraSettings shown = GlobalSettings;
+        LoadSettings();
+        const LevoraSettings stored = GlobalSettings;
+        GlobalSettings = shown;
+        return stored;
+    }
+
     // One 125 ms buffer of a 1 kHz sine of `amplitude` on both channels,
     // delivered by the device's timer.
     void DeliverBlock(double amplitude = 1000) {

@@ -28,13 +28,6 @@ protected:
         });
         Item(f, "SettingNameMenu")->trigger();
     }
-    LevoraSettings Saved() {
-        const LevoraSettings shown = GlobalSettings;
-        LoadSettings();
-        const LevoraSettings saved = GlobalSettings;
-        GlobalSettings = shown;
-        return saved;
-    }
 };
 
 } // namespace
@@ -64,17 +57,16 @@ TEST_F(MainFormMenus, CaptionsFollowTheLanguageAtTheNextOpening) {
               QStringLiteral("The average volume return set at the time of silence"));
     EXPECT_EQ(Item(f, "G2Menu")->text(), QStringLiteral("Setting2(&2)"));
     EXPECT_EQ(Item(f, "PopupEndMenu")->text(), QStringLiteral("E&xit"));
-    EXPECT_EQ(Saved().Language, 0) << "the language is written with the next save";
+    EXPECT_EQ(Stored().Language, 0) << "the language is written with the next save";
     f.EndBtnClick();
 }
 
 TEST_F(MainFormMenus, MarksShowTheStateAndTheVolumeControlItemStoresAtOnce) {
-    LoadSettings();
-    GlobalSettings.CurrentSetting = 1;
-    GlobalSettings.Slots[1].VolumeControlOn = true;
-    GlobalSettings.WaveViewType = 1;
-    SaveSettings();
-    GlobalSettings = {};
+    StoreSettings([](LevoraSettings& s) {
+        s.CurrentSetting = 1;
+        s.Slots[1].VolumeControlOn = true;
+        s.WaveViewType = 1;
+    });
     TMainForm& f = StartForm();
     Open(f.GraphMenu());
     EXPECT_TRUE(Item(f, "GrpDoVolumeControlMenu")->isChecked());
@@ -86,29 +78,29 @@ TEST_F(MainFormMenus, MarksShowTheStateAndTheVolumeControlItemStoresAtOnce) {
 
     Item(f, "DoVolumeControlMenu")->trigger();
     EXPECT_FALSE(f.VolumeControlOn());
-    EXPECT_FALSE(Saved().Slots[1].VolumeControlOn);
+    EXPECT_FALSE(Stored().Slots[1].VolumeControlOn);
     Open(f.TrayMenu());
     EXPECT_FALSE(Item(f, "DoVolumeControlMenu")->isChecked());
 
     device->muted = false;
     Item(f, "GrpMuteMenu")->trigger();
     EXPECT_TRUE(device->muted);
-    EXPECT_TRUE(Saved().Slots[1].MuteOn);
+    EXPECT_TRUE(Stored().Slots[1].MuteOn);
 
     Item(f, "DispLogarithmicVolumeMenu")->trigger();
-    EXPECT_TRUE(Saved().LogarithmicVolumeDisp);
+    EXPECT_TRUE(Stored().LogarithmicVolumeDisp);
     f.EndBtnClick();
 }
 
 TEST_F(MainFormMenus, RenamingChangesOnlyTheNameOfTheLanguageInUseAndBlanksChangeNothing) {
     TMainForm& f = StartForm();
     Rename(f, QStringLiteral("  \t "));
-    EXPECT_EQ(Saved().Slots[0].NameJa, "設定１");
+    EXPECT_EQ(Stored().Slots[0].NameJa, "設定１");
 
     GlobalSettings.Language = 1;
     Rename(f, QStringLiteral("  Night  "));
-    EXPECT_EQ(Saved().Slots[0].NameEn, "Night");
-    EXPECT_EQ(Saved().Slots[0].NameJa, "設定１");
+    EXPECT_EQ(Stored().Slots[0].NameEn, "Night");
+    EXPECT_EQ(Stored().Slots[0].NameJa, "設定１");
     Open(f.TrayMenu());
     EXPECT_EQ(Item(f, "S1Menu")->text(), QStringLiteral("Night(&1)"));
 
@@ -155,7 +147,7 @@ TEST_F(MainFormMenus, CancellingTheMuteShortcutDialogKeepsTheNewChoice) {
         muteShortcutForm.CancelBtn->click();
     });
     Item(f, "MuteShortcutTrayMenu")->trigger();
-    EXPECT_EQ(Saved().Slots[0].MuteShortcut, "Ctrl+Alt+M");
+    EXPECT_EQ(Stored().Slots[0].MuteShortcut, "Ctrl+Alt+M");
     device->muted = false;
     keyboard->Press({kVkControl, kVkMenu, 'M'});
     f.HotKeyTimerTimer();
@@ -165,11 +157,10 @@ TEST_F(MainFormMenus, CancellingTheMuteShortcutDialogKeepsTheNewChoice) {
 
 TEST_F(MainFormMenus, ASwitchShortcutNotOfferedWorksUntilOkRemovesIt) {
     tick = [] { return Tick{100000}; };
-    LoadSettings();
-    GlobalSettings.ChangeShortcutStr = "Ctrl+D";
-    GlobalSettings.Language = 1;
-    SaveSettings();
-    GlobalSettings = {};
+    StoreSettings([](LevoraSettings& s) {
+        s.ChangeShortcutStr = "Ctrl+D";
+        s.Language = 1;
+    });
     TMainForm& f = StartForm();
     keyboard->Press({kVkControl, 'D'});
     f.HotKeyTimerTimer();
@@ -181,8 +172,8 @@ TEST_F(MainFormMenus, ASwitchShortcutNotOfferedWorksUntilOkRemovesIt) {
         changeShortcutSettingForm.OKBtn->click();
     });
     Item(f, "ChangeShortCutPopupMenu")->trigger();
-    EXPECT_EQ(Saved().ChangeShortcutStr, "");
-    EXPECT_EQ(Saved().CurrentSetting, 1) << "the dialog's save writes the switch too";
+    EXPECT_EQ(Stored().ChangeShortcutStr, "");
+    EXPECT_EQ(Stored().CurrentSetting, 1) << "the dialog's save writes the switch too";
     f.EndBtnClick();
 }
 

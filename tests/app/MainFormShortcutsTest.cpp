@@ -13,14 +13,6 @@ namespace {
 
 class MainFormShortcuts : public MainFormFixture {
 protected:
-    // Stored shortcuts, as a previous run left them.
-    void StoreShortcuts(const std::string& mute, const std::string& change) {
-        LoadSettings();
-        GlobalSettings.Slots[0].MuteShortcut = mute;
-        GlobalSettings.ChangeShortcutStr = change;
-        SaveSettings();
-        GlobalSettings = {};
-    }
     // Runs the poll by hand, each tick 100 ms after the last.
     void Ticks(TMainForm& f, int count) {
         for (int i = 0; i < count; ++i) {
@@ -56,7 +48,7 @@ TEST(ShortcutPress, OnlyTheShortcutsOwnModifiersAreTested) {
 }
 
 TEST_F(MainFormShortcuts, AHeldMuteCombinationTogglesOncePerPressAndIsSavedAtOnce) {
-    StoreShortcuts("Ctrl+Alt+M", "");
+    StoreSettings([](LevoraSettings& s) { s.Slots[0].MuteShortcut = "Ctrl+Alt+M"; });
     device->muted = false;
     TMainForm& f = StartForm();
 
@@ -65,9 +57,7 @@ TEST_F(MainFormShortcuts, AHeldMuteCombinationTogglesOncePerPressAndIsSavedAtOnc
         Ticks(f, 5); // held for half a second
         EXPECT_EQ(device->muted, expectMuted);
         EXPECT_EQ(f.MuteOn(), expectMuted);
-        GlobalSettings.Slots[0].MuteOn = !expectMuted;
-        LoadSettings();
-        EXPECT_EQ(GlobalSettings.Slots[0].MuteOn, expectMuted) << "written at once";
+        EXPECT_EQ(Stored().Slots[0].MuteOn, expectMuted) << "written at once";
         keyboard->ReleaseAll();
         Ticks(f, 2);
     }
@@ -75,13 +65,12 @@ TEST_F(MainFormShortcuts, AHeldMuteCombinationTogglesOncePerPressAndIsSavedAtOnc
 }
 
 TEST_F(MainFormShortcuts, AHeldSwitchCombinationSwitchesOncePerSecondAndWrapsAfterTheFifth) {
-    StoreShortcuts("", "Ctrl+F5");
-    LoadSettings();
-    GlobalSettings.CurrentSetting = 3;
-    GlobalSettings.Slots[3].AiOn = true;
-    GlobalSettings.Slots[3].VolumeControlOn = true;
-    SaveSettings();
-    GlobalSettings = {};
+    StoreSettings([](LevoraSettings& s) {
+        s.ChangeShortcutStr = "Ctrl+F5";
+        s.CurrentSetting = 3;
+        s.Slots[3].AiOn = true;
+        s.Slots[3].VolumeControlOn = true;
+    });
     tick = [this] { return now; };
     TMainForm& f = StartForm();
     for (int i = 0; i < 4; ++i) {
@@ -115,11 +104,10 @@ TEST_F(MainFormShortcuts, WithoutShortcutsNothingToggles) {
 }
 
 TEST_F(MainFormShortcuts, EachSettingHasItsOwnMuteShortcutInTheDialogsList) {
-    LoadSettings();
-    GlobalSettings.Slots[0].MuteShortcut = "ctrl+alt+m"; // other letter case
-    GlobalSettings.Slots[1].MuteShortcut = "Ctrl+D";     // not offered
-    SaveSettings();
-    GlobalSettings = {};
+    StoreSettings([](LevoraSettings& s) {
+        s.Slots[0].MuteShortcut = "ctrl+alt+m"; // other letter case
+        s.Slots[1].MuteShortcut = "Ctrl+D";     // not offered
+    });
     TMainForm& f = StartForm();
     EXPECT_EQ(muteShortcutForm.ShortCutCBox->currentText(), QStringLiteral("Ctrl+Alt+M"));
 
@@ -135,7 +123,7 @@ TEST_F(MainFormShortcuts, EachSettingHasItsOwnMuteShortcutInTheDialogsList) {
 }
 
 TEST_F(MainFormShortcuts, UnderWaylandTheUserIsToldOnceThatShortcutsAreLimited) {
-    StoreShortcuts("", "Ctrl+F5");
+    StoreSettings([](LevoraSettings& s) { s.ChangeShortcutStr = "Ctrl+F5"; });
     struct WaylandSession {
         WaylandSession() { qputenv("WAYLAND_DISPLAY", "wayland-0"); }
         ~WaylandSession() { qunsetenv("WAYLAND_DISPLAY"); }

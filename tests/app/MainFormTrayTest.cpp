@@ -15,11 +15,8 @@ protected:
         return f;
     }
     bool SavedStartMinimized() {
-        const LevoraSettings shown = GlobalSettings;
-        LoadSettings();
-        const bool saved = GlobalSettings.Slots[static_cast<size_t>(GlobalSettings.CurrentSetting)].StartMinimized;
-        GlobalSettings = shown;
-        return saved;
+        const LevoraSettings stored = Stored();
+        return stored.Slots[static_cast<size_t>(stored.CurrentSetting)].StartMinimized;
     }
 };
 
@@ -62,10 +59,7 @@ TEST_F(MainFormTray, MinimisingShowsLevorasIconUntilThePollAndSavesNothing) {
 }
 
 TEST_F(MainFormTray, AStartMinimisedSettingGoesStraightToTheTrayAndTheTrayExitKeepsItThere) {
-    LoadSettings();
-    GlobalSettings.Slots[0].StartMinimized = true;
-    SaveSettings();
-    GlobalSettings = {};
+    StoreSettings([](LevoraSettings& s) { s.Slots[0].StartMinimized = true; });
     TMainForm& f = StartForm();
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.IsInTray(); }, 1000));
     EXPECT_TRUE(f.IsDisplayActive());
@@ -74,10 +68,7 @@ TEST_F(MainFormTray, AStartMinimisedSettingGoesStraightToTheTrayAndTheTrayExitKe
 }
 
 TEST_F(MainFormTray, ATickInWhichTheMuteFiredLeavesTheIconForTheNext) {
-    LoadSettings();
-    GlobalSettings.Slots[0].MuteShortcut = "F2";
-    SaveSettings();
-    GlobalSettings = {};
+    StoreSettings([](LevoraSettings& s) { s.Slots[0].MuteShortcut = "F2"; });
     TMainForm& f = StartOnDesktop();
     f.close();
     const int modifies = tray->modifies;
