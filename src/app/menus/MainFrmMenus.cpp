@@ -203,9 +203,7 @@ void TMainForm::DoVolumeControlMenuClick() {
 }
 
 void TMainForm::MuteMenuClick() {
-    MuteTag = MuteTag != 0 ? 0 : 1;
-    ApplyMute();
-    StoreAndSave();
+    MuteChkabelClick(); // the same toggle as the MUTE mark
 }
 
 void TMainForm::MuteShortcutTrayMenuClick() {

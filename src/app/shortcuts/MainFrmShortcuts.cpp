@@ -74,10 +74,7 @@ void TMainForm::HotKeyTimerTimer() {
         const bool newlyDown = down && !MuteShortcutDown;
         MuteShortcutDown = down;
         if (newlyDown) {
-            MuteTag = MuteTag != 0 ? 0 : 1;
-            ApplyMute();
-            SelectSetting(GlobalSettings.CurrentSetting, true);
-            SaveSettings();
+            MuteChkabelClick(); // toggles, applies, stores and saves like the MUTE mark
             muteFired = true;
         }
     }
