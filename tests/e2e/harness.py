@@ -41,7 +41,7 @@ class PrivateDesktop:
         self.config = os.path.join(self.dir, "config")
         os.makedirs(self.runtime, mode=0o700)
         os.makedirs(self.config, mode=0o700)
-        env = {k: v for k, v in os.environ.items() if not k.startswith(("PULSE_", "XDG_", "DISPLAY"))}
+        env = {k: v for k, v in os.environ.items() if not k.startswith(("PULSE_", "XDG_", "DISPLAY", "WAYLAND_"))}
         env.update({
             "HOME": self.dir,
             "XDG_RUNTIME_DIR": self.runtime,
