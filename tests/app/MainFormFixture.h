@@ -51,12 +51,14 @@ protected:
 
     TMainForm& StartForm() {
         form = std::make_unique<TMainForm>(TMainForm::Services{
-            .MakeStereoMixerDevice = [line = capture] {
-                return std::make_unique<nsAudioDevice>(line->Factory(), SystemTick);
-            },
-            .MakeLoopbackDevice = [line = loopback] {
-                return std::make_unique<nsLoopbackAudio>(line->Factory(), SystemTick);
-            },
+            .MakeStereoMixerDevice =
+                [line = capture] {
+                    return std::make_unique<nsAudioDevice>(line->Factory(), SystemTick);
+                },
+            .MakeLoopbackDevice =
+                [line = loopback] {
+                    return std::make_unique<nsLoopbackAudio>(line->Factory(), SystemTick);
+                },
             .Tick = tick,
             .Keys = std::make_unique<FakeKeyState>(keyboard),
             .Tray = std::make_unique<FakeTrayIcon>(tray),

@@ -17,7 +17,9 @@ namespace {
 
 class MainFormMenus : public MainFormFixture {
 protected:
-    static QAction* Item(TMainForm& f, const char* name) { return f.findChild<QAction*>(QLatin1String(name)); }
+    static QAction* Item(TMainForm& f, const char* name) {
+        return f.findChild<QAction*>(QLatin1String(name));
+    }
     static void Open(QMenu* menu) { emit menu->aboutToShow(); }
     static void Rename(TMainForm& f, const QString& text) {
         AnswerNextModal([text](QWidget* modal) {

@@ -89,7 +89,8 @@ TEST_F(MainFormShortcuts, AHeldSwitchCombinationSwitchesOncePerSecondAndWrapsAft
     }
     // 2.5 s held: a switch at once, then after 1.1 s and 2.2 s.
     EXPECT_EQ(shown, (std::vector<int32_t>{4, 0, 1}));
-    EXPECT_GE(f.AiHistogram().TotalCount(), learned) << "switching by shortcut keeps what was learned";
+    EXPECT_GE(f.AiHistogram().TotalCount(), learned)
+        << "switching by shortcut keeps what was learned";
     f.EndBtnClick();
 }
 

@@ -19,8 +19,11 @@ struct FakeKeyboard {
 
 class FakeKeyState : public KeyState {
 public:
-    explicit FakeKeyState(std::shared_ptr<FakeKeyboard> keyboard) : keyboard_(std::move(keyboard)) {}
-    bool IsKeyDown(std::uint16_t virtualKey) override { return keyboard_->held.count(virtualKey) != 0; }
+    explicit FakeKeyState(std::shared_ptr<FakeKeyboard> keyboard)
+        : keyboard_(std::move(keyboard)) {}
+    bool IsKeyDown(std::uint16_t virtualKey) override {
+        return keyboard_->held.count(virtualKey) != 0;
+    }
 
 private:
     std::shared_ptr<FakeKeyboard> keyboard_;
@@ -65,7 +68,8 @@ struct FakeDesktop {
 
 class FakeDesktopOpener : public DesktopOpener {
 public:
-    explicit FakeDesktopOpener(std::shared_ptr<FakeDesktop> desktop) : desktop_(std::move(desktop)) {}
+    explicit FakeDesktopOpener(std::shared_ptr<FakeDesktop> desktop)
+        : desktop_(std::move(desktop)) {}
     bool Open(const QUrl& url) override {
         desktop_->opened.append(url.toString());
         return desktop_->handled;

@@ -33,7 +33,10 @@ protected:
     virtual void FormShow() {}
 
 private:
+    void LayOut();
+
     std::span<const UiText> Texts;
+    int DesignWidth;
 };
 
 } // namespace levora

@@ -50,7 +50,8 @@ void TMainForm::SetDialogs(const Dialogs& dialogs) {
 }
 
 void TMainForm::CreateMenus() {
-    const auto addItem = [this](QMenu* menu, const char* name, Handler handler, bool checkable = false) {
+    const auto addItem = [this](QMenu* menu, const char* name, Handler handler,
+                                bool checkable = false) {
         QAction* item = menu->addAction(QString());
         item->setObjectName(QLatin1String(name));
         item->setCheckable(checkable);
@@ -62,8 +63,9 @@ void TMainForm::CreateMenus() {
         submenu->menuAction()->setObjectName(QLatin1String(name));
         return submenu;
     };
-    const auto addSourceItems = [this](QMenu* submenu, QAction* stereoMixer, const char* stereoMixerName,
-                                       QAction* loopBack, const char* loopBackName) {
+    const auto addSourceItems = [this](QMenu* submenu, QAction* stereoMixer,
+                                       const char* stereoMixerName, QAction* loopBack,
+                                       const char* loopBackName) {
         stereoMixer->setObjectName(QLatin1String(stereoMixerName));
         loopBack->setObjectName(QLatin1String(loopBackName));
         submenu->addAction(stereoMixer);
@@ -71,8 +73,9 @@ void TMainForm::CreateMenus() {
         connect(submenu, &QMenu::aboutToShow, this, &TMainForm::GrpSoundSourceTypeMenuClick);
     };
     const auto addSettingItems = [this](QMenu* menu, const char* prefix) {
-        const Handler settingClicks[] = {&TMainForm::S1MenuClick, &TMainForm::S2MenuClick, &TMainForm::S3MenuClick,
-                                         &TMainForm::S4MenuClick, &TMainForm::S5MenuClick};
+        const Handler settingClicks[] = {&TMainForm::S1MenuClick, &TMainForm::S2MenuClick,
+                                         &TMainForm::S3MenuClick, &TMainForm::S4MenuClick,
+                                         &TMainForm::S5MenuClick};
         for (size_t i = 0; i < SettingLabels.size(); ++i) {
             QAction* item = menu->addAction(QString());
             item->setObjectName(SettingItemName(prefix, i));
@@ -80,7 +83,8 @@ void TMainForm::CreateMenus() {
             connect(item, &QAction::triggered, this, settingClicks[i]);
         }
     };
-    const auto addLanguageItems = [&](QMenu* menu, const char* name, const char* japanese, const char* english) {
+    const auto addLanguageItems = [&](QMenu* menu, const char* name, const char* japanese,
+                                      const char* english) {
         QMenu* language = addSubmenu(menu, name);
         addItem(language, japanese, &TMainForm::JapanesePopupMenuClick, true);
         addItem(language, english, &TMainForm::EnglishPopupMenuClick, true);
@@ -91,8 +95,8 @@ void TMainForm::CreateMenus() {
     QMenu* tray = PopupMenu;
     addItem(tray, "DispLevoraMenu", &TMainForm::DispLevoraMenuClick);
     tray->addSeparator();
-    addSourceItems(addSubmenu(tray, "SoundSourceTypeMenu"), StereoMixerMenu, "StereoMixerMenu", LoopBackMenu,
-                   "LoopBackMenu");
+    addSourceItems(addSubmenu(tray, "SoundSourceTypeMenu"), StereoMixerMenu, "StereoMixerMenu",
+                   LoopBackMenu, "LoopBackMenu");
     tray->addSeparator();
     addItem(tray, "RestartDeviceMenu", &TMainForm::GrpRestartDeviceMenuClick);
     tray->addSeparator();
@@ -116,8 +120,8 @@ void TMainForm::CreateMenus() {
 
     connect(GraphPopupMenu, &QMenu::aboutToShow, this, &TMainForm::GraphPopupMenuPopup);
     QMenu* graph = GraphPopupMenu;
-    addSourceItems(addSubmenu(graph, "GrpSoundSourceTypeMenu"), GrpStereoMixerMenu, "GrpStereoMixerMenu",
-                   GrpLoopBackMenu, "GrpLoopBackMenu");
+    addSourceItems(addSubmenu(graph, "GrpSoundSourceTypeMenu"), GrpStereoMixerMenu,
+                   "GrpStereoMixerMenu", GrpLoopBackMenu, "GrpLoopBackMenu");
     graph->addSeparator();
     addItem(graph, "GrpRestartDeviceMenu", &TMainForm::GrpRestartDeviceMenuClick);
     graph->addSeparator();
@@ -131,7 +135,8 @@ void TMainForm::CreateMenus() {
     graph->addSeparator();
     addItem(graph, "GrpLoudnessSettingMenu", &TMainForm::LoudnessSettingMenuClick);
     addItem(graph, "ForceVolCtrlMenu", &TMainForm::ForceVolCtrlMenuClick);
-    addItem(graph, "VolumeAreaCorrectionSettingMenu", &TMainForm::VolumeAreaCorrectionSettingMenuClick);
+    addItem(graph, "VolumeAreaCorrectionSettingMenu",
+            &TMainForm::VolumeAreaCorrectionSettingMenuClick);
     addItem(graph, "SilentAvgVolMenu", &TMainForm::SilentAvgVolMenuClick);
     graph->addSeparator();
     addItem(graph, "NormalWaveViewMenu", &TMainForm::NormalWaveViewMenuClick, true);
@@ -229,7 +234,8 @@ void TMainForm::ChangeSettingNameBtnClick() {
         const QString name = TrimBlanksAndControls(text);
         if (!name.isEmpty()) {
             (english ? slot.NameEn : slot.NameJa) = name.toStdString();
-            SelectSetting(GlobalSettings.CurrentSetting, false); // the window's copies take the new name
+            SelectSetting(GlobalSettings.CurrentSetting,
+                          false); // the window's copies take the new name
         }
     }
     StoreAndSave();
@@ -280,21 +286,23 @@ void TMainForm::DispLogarithmicVolumeMenuClick() {
 void TMainForm::OpenOrTell(const QUrl& url, const char* failureTextId) {
     if (!Services_.Opener->Open(url)) {
         const QString where = url.isLocalFile() ? url.toLocalFile() : url.toString();
-        ShowWarningBox(this, "%s",
-                       Localized(TextById(MenuMessageTexts, failureTextId)).arg(where).toUtf8().constData());
+        ShowWarningBox(
+            this, "%s",
+            Localized(TextById(MenuMessageTexts, failureTextId)).arg(where).toUtf8().constData());
     }
 }
 
 void TMainForm::LevoraHelpMenuClick() {
     // The help file sits beside the program, named after it with ".CHM".
     const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QString helpFile = program.absolutePath() + QLatin1Char('/') + program.completeBaseName() +
-                             QStringLiteral(".CHM");
+    const QString helpFile = program.absolutePath() + QLatin1Char('/') +
+                             program.completeBaseName() + QStringLiteral(".CHM");
     OpenOrTell(QUrl::fromLocalFile(helpFile), "HelpNotOpened");
 }
 
 void TMainForm::LevoraMenuClick() {
-    OpenOrTell(QUrl(QLatin1String(GlobalSettings.Language != 0 ? kSupportPageEnglish : kSupportPageJapanese)),
+    OpenOrTell(QUrl(QLatin1String(GlobalSettings.Language != 0 ? kSupportPageEnglish
+                                                               : kSupportPageJapanese)),
                "PageNotOpened");
 }
 

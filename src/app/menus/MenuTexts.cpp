@@ -35,7 +35,8 @@ const std::array<UiText, 24> GraphMenuTexts{{
     {"GrpLoudnessSettingMenu", "ラウドネス補正設定(&L)", "&Loudness Correction"},
     {"ForceVolCtrlMenu", "ボリューム強制補正設定(&F)", "F&orce Volume Correction Settings"},
     {"VolumeAreaCorrectionSettingMenu", "音量面積補正設定(&S)", "&Volume Area Correction Settings"},
-    {"SilentAvgVolMenu", "無音時平均音量復帰設定(&B)", "The average volume return set at the time of silence"},
+    {"SilentAvgVolMenu", "無音時平均音量復帰設定(&B)",
+     "The average volume return set at the time of silence"},
     {"NormalWaveViewMenu", "入力値波形表示(&W)", "&Input Waveforms"},
     {"VolumeAdjustWaveViewMenu", "ボリューム補正波形表示(&A)", "Volume Correction &Waveforms"},
     {"DispLogarithmicVolumeMenu", "ボリュームの対数表示", "Logarit&hm Of The Volume"},
@@ -52,7 +53,8 @@ const std::array<UiText, 24> GraphMenuTexts{{
 const std::array<UiText, 4> MenuMessageTexts{{
     {"RenameCaption", "設定名の変更", "Change Name of Current Setting"},
     {"RenamePrompt", "新しい設定名を入力します", "Input Name of Current Setting"},
-    {"HelpNotOpened", "ヘルプファイルを開けませんでした。\n%1", "The help file could not be opened.\n%1"},
+    {"HelpNotOpened", "ヘルプファイルを開けませんでした。\n%1",
+     "The help file could not be opened.\n%1"},
     {"PageNotOpened", "Webページを開けるアプリケーションがありません。\n%1",
      "No application is available to open the web page.\n%1"},
 }};

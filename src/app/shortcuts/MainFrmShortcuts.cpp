@@ -29,7 +29,8 @@ void TMainForm::SetChangeShortcut(const std::string& text) {
 }
 
 void TMainForm::UpdateMuteShortcut() {
-    const Shortcut shortcut = TextToShortcut(TrimBlanksAndControls(MuteShortcutText()).toStdString());
+    const Shortcut shortcut =
+        TextToShortcut(TrimBlanksAndControls(MuteShortcutText()).toStdString());
     MuteShortcutKey = shortcut.Key;
     MuteShortcutShift = shortcut.Shift;
     NoteShortcutSessionLimit();
@@ -52,9 +53,10 @@ void TMainForm::ShowMuteShortcut(const std::string& text) {
 }
 
 void TMainForm::NoteShortcutSessionLimit() {
-    const bool anyShortcut = MuteShortcutKey != 0 || MuteShortcutShift != 0 || ChangeShortcutKey != 0 ||
-                             ChangeShortcutShift != 0;
-    if (SessionLimitNoted || !anyShortcut || !KeysOfOtherProgramsHidden([](const char* name) { return std::getenv(name); })) {
+    const bool anyShortcut = MuteShortcutKey != 0 || MuteShortcutShift != 0 ||
+                             ChangeShortcutKey != 0 || ChangeShortcutShift != 0;
+    if (SessionLimitNoted || !anyShortcut ||
+        !KeysOfOtherProgramsHidden([](const char* name) { return std::getenv(name); })) {
         return;
     }
     SessionLimitNoted = true;
@@ -84,7 +86,8 @@ void TMainForm::HotKeyTimerTimer() {
         const Tick now = Services_.Tick();
         if (!WithinMs(now, LastSwitchTick, kSwitchRepeatMs)) {
             LastSwitchTick = now;
-            const int32_t next = GlobalSettings.CurrentSetting > 3 ? 0 : GlobalSettings.CurrentSetting + 1;
+            const int32_t next =
+                GlobalSettings.CurrentSetting > 3 ? 0 : GlobalSettings.CurrentSetting + 1;
             SelectSetting(next, true);
             // Stores the state now shown, the present InTray included, into the new slot.
             SelectSetting(GlobalSettings.CurrentSetting, true);

@@ -32,10 +32,12 @@ void TMainForm::UpdateTrayIcon() {
     if (Restarting) {
         return;
     }
-    const uint32_t percent = TrayPercent(static_cast<uint32_t>(CurrentVolume_), static_cast<uint32_t>(VolumeMax));
+    const uint32_t percent =
+        TrayPercent(static_cast<uint32_t>(CurrentVolume_), static_cast<uint32_t>(VolumeMax));
     const QIcon& icon = TrayIcons[static_cast<size_t>(TrayIconIndex(percent))];
     // The tip names the setting in Japanese whatever the language.
-    const SettingSlot& slot = GlobalSettings.Slots[static_cast<size_t>(GlobalSettings.CurrentSetting)];
+    const SettingSlot& slot =
+        GlobalSettings.Slots[static_cast<size_t>(GlobalSettings.CurrentSetting)];
     const QString tip = QString::fromStdString(TrayTip(slot.NameJa, percent));
     if (InTray) {
         Services_.Tray->Modify(icon, tip);
@@ -58,7 +60,8 @@ void TMainForm::RestoreFromTray(bool store) {
     raise();
     activateWindow();
     if (store) {
-        GlobalSettings.Slots[static_cast<size_t>(GlobalSettings.CurrentSetting)].StartMinimized = false;
+        GlobalSettings.Slots[static_cast<size_t>(GlobalSettings.CurrentSetting)].StartMinimized =
+            false;
         SaveSettings();
     }
 }

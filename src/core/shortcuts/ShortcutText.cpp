@@ -13,7 +13,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
         return false;
     }
     for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
             return false;
         }
     }
@@ -36,16 +37,29 @@ struct NamedKey {
 // Named keys beyond letters, digits and function keys; a hand-edited
 // settings file may hold any of them.
 constexpr std::array<NamedKey, 15> kNamedKeys{{
-    {"BkSp", kVkBack}, {"Tab", 0x09}, {"Esc", 0x1B}, {"Enter", 0x0D}, {"Space", 0x20},
-    {"PgUp", 0x21}, {"PgDn", 0x22}, {"End", 0x23}, {"Home", 0x24}, {"Left", 0x25},
-    {"Up", 0x26}, {"Right", 0x27}, {"Down", 0x28}, {"Ins", kVkInsert}, {"Del", kVkDelete},
+    {"BkSp", kVkBack},
+    {"Tab", 0x09},
+    {"Esc", 0x1B},
+    {"Enter", 0x0D},
+    {"Space", 0x20},
+    {"PgUp", 0x21},
+    {"PgDn", 0x22},
+    {"End", 0x23},
+    {"Home", 0x24},
+    {"Left", 0x25},
+    {"Up", 0x26},
+    {"Right", 0x27},
+    {"Down", 0x28},
+    {"Ins", kVkInsert},
+    {"Del", kVkDelete},
 }};
 
 constexpr int kFunctionKeyCount = 24;
 
 std::optional<std::uint16_t> KeyFromName(std::string_view name) {
     if (name.size() == 1) {
-        const auto c = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(name[0])));
+        const auto c =
+            static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(name[0])));
         if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
             return c; // letters and digits are their own virtual-key codes
         }
@@ -101,8 +115,8 @@ const std::vector<std::string>& ShortcutList() {
                 entries.push_back(prefix + "F" + std::to_string(n));
             }
         }
-        for (const char* entry : {"Ins", "Shift+Ins", "Ctrl+Ins", "Del", "Shift+Del", "Ctrl+Del", "Alt+BkSp",
-                                  "Shift+Alt+BkSp"}) {
+        for (const char* entry : {"Ins", "Shift+Ins", "Ctrl+Ins", "Del", "Shift+Del", "Ctrl+Del",
+                                  "Alt+BkSp", "Shift+Alt+BkSp"}) {
             entries.emplace_back(entry);
         }
         return entries;

@@ -8,15 +8,16 @@ namespace {
 class QtTrayIcon : public TrayIcon {
 public:
     QtTrayIcon() {
-        QObject::connect(&icon_, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
-            // The XEmbed icon reports presses; a StatusNotifierItem host reports
-            // its own clicks the same way.
-            if (reason == QSystemTrayIcon::Trigger && events_.LeftPress) {
-                events_.LeftPress();
-            } else if (reason == QSystemTrayIcon::Context && events_.RightPress) {
-                events_.RightPress();
-            }
-        });
+        QObject::connect(&icon_, &QSystemTrayIcon::activated,
+                         [this](QSystemTrayIcon::ActivationReason reason) {
+                             // The XEmbed icon reports presses; a StatusNotifierItem host reports
+                             // its own clicks the same way.
+                             if (reason == QSystemTrayIcon::Trigger && events_.LeftPress) {
+                                 events_.LeftPress();
+                             } else if (reason == QSystemTrayIcon::Context && events_.RightPress) {
+                                 events_.RightPress();
+                             }
+                         });
     }
     void SetEvents(Events events) override { events_ = std::move(events); }
     void Add(const QIcon& icon, const QString& tip) override {

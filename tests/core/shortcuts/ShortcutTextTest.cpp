@@ -35,10 +35,10 @@ TEST(ShortcutText, ConvertsPrefixesInAnyOrderAndCaseAndKnownKeyNames) {
         {"Esc", {0x1B, 0}},
         {"Space", {0x20, 0}},
         {"Ctrl+7", {'7', C}},
-        {"Ctrl+", {}},          // no key name
-        {"Ctrl+Foo", {}},       // unknown key name: no modifiers either
+        {"Ctrl+", {}},    // no key name
+        {"Ctrl+Foo", {}}, // unknown key name: no modifiers either
         {"F25", {}},
-        {"Ctrl+A ", {}},        // blanks are the caller's to remove
+        {"Ctrl+A ", {}}, // blanks are the caller's to remove
         {"Win+A", {}},
     };
     for (const auto& c : cases) {

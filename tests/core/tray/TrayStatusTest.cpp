@@ -12,8 +12,8 @@ TEST(TrayStatus, PercentIconAndTipFollowTheVolume) {
         std::uint32_t percent;
         int icon;
     } cases[] = {
-        {0, 0, 1}, {5898, 8, 1}, {6553, 9, 1}, {6554, 10, 2}, {26214, 40, 5},
-        {64880, 99, 10}, {65534, 99, 10}, {65535, 100, 11},
+        {0, 0, 1},      {5898, 8, 1},    {6553, 9, 1},    {6554, 10, 2},
+        {26214, 40, 5}, {64880, 99, 10}, {65534, 99, 10}, {65535, 100, 11},
     };
     for (const auto& c : cases) {
         const std::uint32_t percent = TrayPercent(c.volume, 65535);
