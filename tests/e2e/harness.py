@@ -169,8 +169,16 @@ class PrivateDesktop:
         log_path = os.path.join(self.dir, "openbox.log")
         log = open(log_path, "w")
         self.logs.append(log)
-        wm = self.spawn(["openbox", "--sm-disable"], stdout=log, stderr=subprocess.STDOUT)
-        if not wait_for(lambda: "Openbox" in self.run(["wmctrl", "-m"], check=False).stdout, 10):
+        # openbox now and then fails to open a display that Xvfb has only just
+        # announced; a second try finds it.
+        for _ in range(3):
+            wm = self.spawn(["openbox", "--sm-disable"], stdout=log, stderr=subprocess.STDOUT)
+            running = lambda: "Openbox" in self.run(["wmctrl", "-m"], check=False).stdout
+            wait_for(lambda: wm.poll() is not None or running(), 10)
+            if wm.poll() is None or running():
+                break
+            time.sleep(0.5)
+        if not running():
             with open(log_path) as f:
                 raise RuntimeError("the window manager did not start (exit %s): %s" % (wm.poll(), f.read()))
         self.spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
