@@ -4,11 +4,15 @@
 #include "audio/StereoSampleBlock.h"
 #include "common/MainThreadCalls.h"
 #include "common/Tick.h"
+#include "desktop/DesktopOpener.h"
 #include "graphs/SpectrumGraph.h"
+#include "keys/KeyState.h"
+#include "tray/TrayIcon.h"
 #include "volume/DecideVolume.h"
 #include "volume/KalmanFilter.h"
 #include "volume/VolumeHistory.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QWidget>
 #include <array>
@@ -29,6 +33,13 @@ class TPaintBoxEx;
 class TShape;
 class nsAudioDevice;
 class TVolumeCtrlThread;
+class TForceVolCtrlForm;
+class TAboutBox;
+class TLoudnessSettingForm;
+class TMuteShortcutForm;
+class TSilentAvgVolForm;
+class TVolumeAreaCorrectionSettingForm;
+class TChangeShortcutSettingForm;
 struct VolumeDeviceAccess;
 
 // The main window: owns every long-lived object of the program and runs the
@@ -41,7 +52,24 @@ public:
         std::function<std::unique_ptr<nsAudioDevice>()> MakeStereoMixerDevice;
         std::function<std::unique_ptr<nsAudioDevice>()> MakeLoopbackDevice;
         TickSource Tick = SystemTick;
+        std::unique_ptr<KeyState> Keys = MakeSystemKeyState();
+        std::unique_ptr<TrayIcon> Tray = MakeSystemTrayIcon();
+        std::unique_ptr<DesktopOpener> Opener = MakeSystemDesktopOpener();
     };
+
+    // The dialogs the menus open; the process entry creates them and keeps
+    // them for the whole run. The mute dialog's list holds the current
+    // setting's mute shortcut, so it is handed over before the first show.
+    struct Dialogs {
+        TForceVolCtrlForm* ForceVolCtrlForm = nullptr;
+        TAboutBox* AboutBox = nullptr;
+        TLoudnessSettingForm* LoudnessSettingForm = nullptr;
+        TMuteShortcutForm* MuteShortcutForm = nullptr;
+        TSilentAvgVolForm* SilentAvgVolForm = nullptr;
+        TVolumeAreaCorrectionSettingForm* VolumeAreaCorrectionSettingForm = nullptr;
+        TChangeShortcutSettingForm* ChangeShortcutSettingForm = nullptr;
+    };
+    void SetDialogs(const Dialogs& dialogs);
 
     explicit TMainForm(Services services, QWidget* parent = nullptr);
     ~TMainForm() override;
@@ -56,6 +84,39 @@ public:
     void GrpStereoMixerMenuClick();
     void GrpLoopBackMenuClick();
     void GrpRestartDeviceMenuClick();
+
+    // Pop-up menus: captions and marks set as they open, and their commands.
+    void PopupMenuPopup();
+    void GraphPopupMenuPopup();
+    void DispLevoraMenuClick();
+    void DoVolumeControlMenuClick();
+    void MuteMenuClick();
+    void MuteShortcutTrayMenuClick();
+    void ChangeShortCutMenuClick();
+    void ChangeSettingNameBtnClick();
+    void GrpTopMostMenuClick();
+    void LoudnessSettingMenuClick();
+    void ForceVolCtrlMenuClick();
+    void VolumeAreaCorrectionSettingMenuClick();
+    void SilentAvgVolMenuClick();
+    void NormalWaveViewMenuClick();
+    void VolumeAdjustWaveViewMenuClick();
+    void DispLogarithmicVolumeMenuClick();
+    void LevoraHelpMenuClick();
+    void LevoraMenuClick();
+    void VersionMenuClick();
+    void JapanesePopupMenuClick();
+    void EnglishPopupMenuClick();
+
+    // Keyboard shortcuts.
+    void SetChangeShortcut(const std::string& text);
+    void UpdateMuteShortcut();
+    void HotKeyTimerTimer();
+
+    // Tray.
+    bool IsInTray() const { return InTray; }
+    QMenu* TrayMenu() const { return PopupMenu; }
+    QMenu* GraphMenu() const { return GraphPopupMenu; }
 
     // The setting buttons, shared with the menus' setting items.
     void S1MenuClick();
@@ -93,6 +154,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -165,6 +227,26 @@ private:
     void MouseDown(Qt::MouseButton button);
     void StoreAndSave();
 
+    // Menus.
+    void CreateMenus();
+    QAction* MenuItem(const char* name) const;
+    void ShowSettingItems(const char* prefix);
+    void OpenOrTell(const QUrl& url, const char* failureTextId);
+
+    // Keyboard shortcuts.
+    QString MuteShortcutText() const;
+    void ShowMuteShortcut(const std::string& text);
+    void NoteShortcutSessionLimit();
+
+    // Tray.
+    void CreateTrayIcons();
+    void UpdateTrayIcon();
+    void RestoreFromTray(bool store);
+    void ApplicationMinimize();
+    void TrayIconRightPress();
+    void TrayIconLeftPress();
+    void IconEndTimerTimer();
+
     // Capture.
     void StartFirstCapture();
     void InstallBlockHandler();
@@ -208,7 +290,7 @@ private:
     TAALabel* UpSpeedLabel = nullptr;
     TAALabel* UpSpeedUpLabel = nullptr;
     TAALabel* Label16K = nullptr;
-    // Opened by a right button press on a graph; the menus fill it.
+    // Opened by a right button press on a graph.
     QMenu* GraphPopupMenu = nullptr;
 
     // Timers.
@@ -216,6 +298,11 @@ private:
     QTimer* HotKeyTimer = nullptr;
     QTimer* DeviceCheckTimer = nullptr;
     QTimer* RebootTimer = nullptr;
+    QTimer* IconEndTimer = nullptr;
+
+    // The tray menu, and the dialogs both menus open.
+    QMenu* PopupMenu = nullptr;
+    Dialogs Dialogs_;
 
     // Sound source items; the pop-up menus hold them.
     QAction* StereoMixerMenu = nullptr;
@@ -243,6 +330,13 @@ private:
     bool StartMuteKnown = false;
     int32_t BlockPeriodMs = 0;
     uint32_t LastSwitchTick = 0;
+    uint16_t MuteShortcutKey = 0;
+    uint16_t MuteShortcutShift = 0;
+    uint16_t ChangeShortcutKey = 0;
+    uint16_t ChangeShortcutShift = 0;
+    // The mute shortcut toggles once per press: it waits for the release.
+    bool MuteShortcutDown = false;
+    bool SessionLimitNoted = false;
     DecisionState Decision; // PreviousVolume, SilentBlocks, AiHistogram
 
     // The current setting as the window shows it.
@@ -254,6 +348,7 @@ private:
     std::array<std::string, 5> SettingNamesJa, SettingNamesEn;
 
     // Window state.
+    std::array<QIcon, 12> TrayIcons;
     bool InTray = false;
     bool TopMost = false;
     bool ExitRequested = false;

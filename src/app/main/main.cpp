@@ -53,6 +53,13 @@ int main(int argc, char** argv) {
         TSilentAvgVolForm SilentAvgVolForm;
         TVolumeAreaCorrectionSettingForm VolumeAreaCorrectionSettingForm;
         TChangeShortcutSettingForm ChangeShortcutSettingForm;
+        MainForm.SetDialogs({.ForceVolCtrlForm = &ForceVolCtrlForm,
+                             .AboutBox = &AboutBox,
+                             .LoudnessSettingForm = &LoudnessSettingForm,
+                             .MuteShortcutForm = &MuteShortcutForm,
+                             .SilentAvgVolForm = &SilentAvgVolForm,
+                             .VolumeAreaCorrectionSettingForm = &VolumeAreaCorrectionSettingForm,
+                             .ChangeShortcutSettingForm = &ChangeShortcutSettingForm});
         SetSettingsReporter([&MainForm](const std::string& message) {
             ShowWarningBox(&MainForm, "%s", message.c_str());
         });
