@@ -74,6 +74,7 @@ bool nsLoopbackAudio::Init() {
     ++ClientGeneration;
 
     Recording = false;
+    WavFormat = Pcm16Format(SampleRate, Channels, 18);
     ErrorFlag = false;
     CaptureTimer = std::make_unique<QTimer>();
     CaptureTimer->setInterval(BlockPeriodMs / 2);
@@ -97,6 +98,10 @@ bool nsLoopbackAudio::Start() {
     LastArrivalTick = Tick_();
     CaptureTimer->start();
     return true;
+}
+
+bool nsLoopbackAudio::StartRecording() {
+    return BeginRecording(WavFormat);
 }
 
 bool nsLoopbackAudio::Close() {
