@@ -1,3 +1,4 @@
+#include "dialogs/AboutBoxTexts.h"
 #include "dialogs/CorrectionDialogTexts.h"
 #include "dialogs/ForceVolCtrlFrm.h"
 #include "dialogs/LoudnessSettingFrm.h"
@@ -215,6 +216,7 @@ TEST_F(CorrectionDialogs, EveryTextHasBothLanguages) {
         {"VolumeAreaCorrectionDialogTexts", VolumeAreaCorrectionDialogTexts},
         {"LoudnessDialogTexts", LoudnessDialogTexts},
         {"SilentAvgVolDialogTexts", SilentAvgVolDialogTexts},
+        {"AboutBoxTexts", AboutBoxTexts},
     };
     for (const auto& table : tables) {
         for (const UiText& text : table.texts) {

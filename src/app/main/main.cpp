@@ -18,6 +18,7 @@
 #include "volume/pulse/PulseEndpointVolume.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QMessageBox>
 #include <QTimer>
 #include <exception>
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
              .MakeLoopbackDevice = [] { return std::make_unique<nsLoopbackAudio>(); }});
         TForceVolCtrlForm ForceVolCtrlForm;
         TAboutBox AboutBox;
+        AboutBox.SetUrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
         TLoudnessSettingForm LoudnessSettingForm;
         TMuteShortcutForm MuteShortcutForm;
         TSilentAvgVolForm SilentAvgVolForm;
