@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -46,6 +47,10 @@ std::string UnsavedRecordingName(const std::string& stamp) {
 
 std::vector<std::string> TakeUnsavedRecordings(const std::string& folder) {
     std::vector<std::string> taken;
+    std::error_code missing;
+    if (!std::filesystem::exists(folder, missing)) {
+        return taken; // never recorded: nothing to create here
+    }
     std::string error;
     const UniqueFd dir = OpenPrivateFolder(folder, error);
     if (!dir.Valid()) {
