@@ -1,5 +1,6 @@
 #include "recording/RecordingSpool.h"
 
+#include "common/WriteAll.h"
 #include "recording/SpoolFolder.h"
 
 #include <algorithm>
@@ -23,43 +24,6 @@ constexpr std::size_t kMaxSpareBuffers = 4;
 
 std::string Reason(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
-}
-
-bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {
-    while (count > 0) {
-        const ssize_t n = ::write(fd, bytes, count);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            if (n == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        bytes += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool PwriteAll(int fd, const std::string& bytes, off_t at) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                   at + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            if (n == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // A name no other spool of this or another run can have.
@@ -93,7 +57,7 @@ std::unique_ptr<RecordingSpool> RecordingSpool::Create(const std::string& folder
         return nullptr;
     }
     const std::string header = WavHeader(format, 0);
-    if (!PwriteAll(file.Get(), header, 0) ||
+    if (!WriteAllAt(file.Get(), header.data(), header.size(), 0) ||
         ::lseek(file.Get(), static_cast<off_t>(header.size()), SEEK_SET) < 0) {
         error = Reason(("cannot write to " + folder).c_str());
         ::unlinkat(dir.Get(), name.c_str(), 0);
@@ -218,8 +182,9 @@ bool RecordingSpool::CompleteHeader(std::string& reason) {
         return false;
     }
     const std::string pad = dataBytes % 2 != 0 ? std::string(1, '\0') : std::string();
-    if (!PwriteAll(File.Get(), pad, end) ||
-        !PwriteAll(File.Get(), WavHeader(Format, dataBytes), 0) ||
+    const std::string header = WavHeader(Format, dataBytes);
+    if (!WriteAllAt(File.Get(), pad.data(), pad.size(), end) ||
+        !WriteAllAt(File.Get(), header.data(), header.size(), 0) ||
         ::fsync(File.Get()) != 0) {
         reason = Reason("completing the recording failed");
         return false;
