@@ -55,7 +55,7 @@ TEST_F(SaveRecording, AFailedSaveIsReportedAndTheDialogComesAgain) {
         }
     });
     const QString target = QString::fromStdString(saved.Path() + "/take.wav");
-    OfferToSaveRecording(nullptr, device, Answers({"/proc/levora/take.wav", target}));
+    EXPECT_TRUE(OfferToSaveRecording(nullptr, device, Answers({"/proc/levora/take.wav", target})));
 
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(caption, "Levora");
@@ -64,10 +64,10 @@ TEST_F(SaveRecording, AFailedSaveIsReportedAndTheDialogComesAgain) {
     EXPECT_EQ(testing::FilesIn(spool.Path()), 0U) << "a saved recording leaves no spool behind";
 }
 
-TEST_F(SaveRecording, CancelDiscardsTheRecording) {
-    OfferToSaveRecording(nullptr, device, Answers({""}));
+TEST_F(SaveRecording, CancelLeavesTheRecordingToTheCaller) {
+    EXPECT_FALSE(OfferToSaveRecording(nullptr, device, Answers({""})));
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(testing::FilesIn(spool.Path()), 0U);
+    EXPECT_EQ(testing::FilesIn(spool.Path()), 1U);
     EXPECT_EQ(testing::FilesIn(saved.Path()), 0U);
 }
 

@@ -20,16 +20,15 @@ QString AskWavFileName(QWidget* owner) {
     return dialog.selectedFiles().constFirst();
 }
 
-void OfferToSaveRecording(QWidget* owner, nsAudioDevice& device, const AskSaveFileName& ask) {
+bool OfferToSaveRecording(QWidget* owner, nsAudioDevice& device, const AskSaveFileName& ask) {
     for (;;) {
         const QString fileName = ask(owner);
         if (fileName.isEmpty()) {
-            device.ClearRecording();
-            return;
+            return false;
         }
         if (device.SaveRecording(QFile::encodeName(fileName).toStdString())) {
             device.ClearRecording();
-            return;
+            return true;
         }
         ShowRecordingMessage(owner, "SaveFailed", QString::fromStdString(device.GetErrorText()));
     }
