@@ -28,8 +28,9 @@ test: test-core-asan build
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEVORA_BENCH=ON
-	cmake --build build-bench -j $(JOBS) --target levora_bench
+	cmake --build build-bench -j $(JOBS) --target levora_bench levora-sim
 	build-bench/bench/levora_bench
+	bench/levelling_steadiness.py build-bench/levora-sim
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-bench

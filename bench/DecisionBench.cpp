@@ -55,6 +55,7 @@ struct DecisionFixture {
         pair[1] = right.data();
         in.Count = BlockFrames;
         in.Channels = pair;
+        in.Delivered.Channels = pair;
         in.BandLevel = &bands;
         in.CurrentVolume = 30000;
         in.AiOn = true;

@@ -6,6 +6,7 @@
 #include "QtTestApplication.h"
 #include "audio/nsAudioDevice.h"
 #include "audio/nsLoopbackAudio.h"
+#include "controls/TAALabel.h"
 #include "main/MainFrm.h"
 #include "settings/LevoraDef.h"
 #include "settings/ZBRegIni.h"
@@ -29,9 +30,8 @@ protected:
         EnsureQtApplication<QApplication>();
         defaultDevice = std::make_shared<std::shared_ptr<FakePlaybackDevice>>(device);
         SetEndpointVolumeFactory(FakeEndpointVolumeFactory(defaultDevice));
-        InstallRegistryBackend([store = settingsStore] {
-            return std::make_unique<MemoryRegistryBackend>(store);
-        });
+        InstallRegistryBackend(
+            [store = settingsStore] { return std::make_unique<MemoryRegistryBackend>(store); });
         GlobalSettings = {};
     }
     void TearDown() override {
@@ -42,12 +42,14 @@ protected:
 
     TMainForm& StartForm() {
         form = std::make_unique<TMainForm>(TMainForm::Services{
-            .MakeStereoMixerDevice = [line = capture] {
-                return std::make_unique<nsAudioDevice>(line->Factory(), SystemTick);
-            },
-            .MakeLoopbackDevice = [line = loopback] {
-                return std::make_unique<nsLoopbackAudio>(line->Factory(), SystemTick);
-            }});
+            .MakeStereoMixerDevice =
+                [line = capture] {
+                    return std::make_unique<nsAudioDevice>(line->Factory(), SystemTick);
+                },
+            .MakeLoopbackDevice =
+                [line = loopback] {
+                    return std::make_unique<nsLoopbackAudio>(line->Factory(), SystemTick);
+                }});
         form->show();
         QCoreApplication::processEvents();
         return *form;
@@ -58,7 +60,8 @@ protected:
     void DeliverBlock(double amplitude = 1000) {
         std::vector<std::uint8_t> bytes;
         for (int i = 0; i < 5512; ++i) {
-            const auto sample = static_cast<int16_t>(amplitude * std::sin(2 * M_PI * 1000 * i / 44100.0));
+            const auto sample =
+                static_cast<int16_t>(amplitude * std::sin(2 * M_PI * 1000 * i / 44100.0));
             for (int channel = 0; channel < 2; ++channel) {
                 bytes.push_back(static_cast<std::uint8_t>(sample & 0xFF));
                 bytes.push_back(static_cast<std::uint8_t>((sample >> 8) & 0xFF));

@@ -2,8 +2,6 @@
 
 #include "volume/TVolumeCtrlThread.h"
 
-#include <QLabel>
-
 using namespace levora;
 using namespace levora::testing;
 
@@ -45,7 +43,7 @@ TEST_F(MainFormLifecycle, StartUpAppliesTheVolumeWithinItsRange) {
         device->level = c.level;
         TMainForm& f = StartForm();
         EXPECT_EQ(f.CurrentVolume(), c.current) << c.level;
-        EXPECT_EQ(f.VolumeLabelWidget()->text(), QString(c.bars, QLatin1Char('|'))) << c.level;
+        EXPECT_EQ(f.VolumeLabelWidget()->Caption(), QString(c.bars, QLatin1Char('|'))) << c.level;
         f.EndBtnClick();
         form.reset();
     }

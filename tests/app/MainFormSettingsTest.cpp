@@ -1,7 +1,5 @@
 #include "MainFormFixture.h"
 
-#include <QLabel>
-
 using namespace levora;
 using namespace levora::testing;
 
@@ -18,7 +16,7 @@ TEST_F(MainFormSettings, TheStoredCurrentSettingIsShownAndAppliedAtStart) {
 
     TMainForm& f = StartForm();
     EXPECT_EQ(f.TargetLevelDb(), -20);
-    EXPECT_EQ(f.DbLabelWidget()->text(), QStringLiteral("-20dB"));
+    EXPECT_EQ(f.DbLabelWidget()->Caption(), QStringLiteral("-20dB"));
     EXPECT_TRUE(device->muted);
 
     f.EndSession();

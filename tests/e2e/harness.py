@@ -1,9 +1,10 @@
 """A private desktop for end-to-end tests of the real levora binary.
 
 Starts a private PulseAudio server (own runtime folder, a null sink), Xvfb
-with the tray host trayer, and gives Levora its own config folder, so a test
-never touches the user's sound server, display or settings. Everything it
-starts is stopped again when the context ends.
+with a window manager (openbox) and the tray host trayer, and gives Levora
+its own config folder, so a test never touches the user's sound server,
+display or settings. Everything it starts is stopped again when the context
+ends.
 """
 import os
 import re
@@ -126,6 +127,13 @@ class PrivateDesktop:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.env["DISPLAY"] = ":" + number
+        log_path = os.path.join(self.dir, "openbox.log")
+        log = open(log_path, "w")
+        self.logs.append(log)
+        wm = self.spawn(["openbox", "--sm-disable"], stdout=log, stderr=subprocess.STDOUT)
+        if not wait_for(lambda: "Openbox" in self.run(["wmctrl", "-m"], check=False).stdout, 10):
+            with open(log_path) as f:
+                raise RuntimeError("the window manager did not start (exit %s): %s" % (wm.poll(), f.read()))
         self.spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
                     "--width", "64", "--height", "20"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(lambda: self.windows("panel"), 5)
@@ -134,6 +142,16 @@ class PrivateDesktop:
         """X window ids whose title matches the regular expression name exactly."""
         out = self.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name], check=False).stdout
         return out.split()
+
+    def click(self, window, x, y, button=1):
+        """Clicks at the client coordinates x, y of the X window."""
+        self.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", str(button)])
+
+    def window_size(self, window):
+        """(width, height) of the X window, or None when it is gone."""
+        out = self.run(["xdotool", "getwindowgeometry", window], check=False).stdout
+        match = re.search(r"Geometry: (\d+)x(\d+)", out)
+        return (int(match.group(1)), int(match.group(2))) if match else None
 
     def transient_for(self, window):
         out = self.run(["xprop", "-id", window, "WM_TRANSIENT_FOR"], check=False).stdout

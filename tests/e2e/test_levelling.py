@@ -45,19 +45,20 @@ def spread(values):
     return sound[int(0.9 * (len(sound) - 1))] - sound[int(0.1 * (len(sound) - 1))]
 
 
-def settled_gap(values, recording_start, part_starts):
+def settled_gap(values, recording_start, part_starts, loud="loud", quiet="quiet2", seconds=8):
     """Loud minus quiet: the median short-term loudness over the second half of the
     loud passage and of the quiet passage after it, once the levelling has settled."""
-    def second_half(name, seconds=8):
+    def second_half(name):
         first = int((part_starts[name] + seconds / 2 - recording_start) * 10)
         return statistics.median(values[first:first + int(seconds / 2 * 10) - 5])
-    return second_half("loud") - second_half("quiet2")
+    return second_half(loud) - second_half(quiet)
 
 
-class Levelling(unittest.TestCase):
-    def make_programme(self, folder):
+class LevellingCase(unittest.TestCase):
+    """Making, playing and recording a programme on a private desktop."""
+    def make_programme(self, folder, programme=PROGRAMME):
         parts = []
-        for name, seconds, synth in PROGRAMME:
+        for name, seconds, synth in programme:
             path = os.path.join(folder, name + ".wav")
             subprocess.run(["sox", "-n", "-r", "48000", "-c", "2", "-b", "16", path, "synth", str(seconds), *synth],
                            check=True)
@@ -78,6 +79,18 @@ class Levelling(unittest.TestCase):
                                "--channels=2", "--format=s16le", path])
         return recorder, time.monotonic()
 
+    def start_levora_at_full_volume(self, desk, settings):
+        """Levora with these settings, the sink at 100 %, once its window shows."""
+        os.makedirs(os.path.dirname(desk.settings_file()), mode=0o700)
+        write_reg(desk.settings_file(), settings)
+        desk.pactl("set-sink-volume", "levora_test", "65536")
+        levora = desk.start_levora()
+        self.assertTrue(wait_for(lambda: desk.windows("Levora"), 15))
+        time.sleep(1)
+        return levora
+
+
+class Levelling(LevellingCase):
     def test_loud_and_quiet_passages_end_up_closer_and_a_tone_is_cut_at_once(self):
         with PrivateDesktop() as desk:
             parts = self.make_programme(desk.dir)
@@ -89,12 +102,7 @@ class Levelling(unittest.TestCase):
             recorder.terminate()
             recorder.wait()
 
-            os.makedirs(os.path.dirname(desk.settings_file()), mode=0o700)
-            write_reg(desk.settings_file(), SETTINGS)
-            desk.pactl("set-sink-volume", "levora_test", "65536")
-            levora = desk.start_levora()
-            self.assertTrue(wait_for(lambda: desk.windows("Levora"), 15))
-            time.sleep(1)
+            levora = self.start_levora_at_full_volume(desk, SETTINGS)
 
             trace, current = [], {"part": "start"}
             stop = threading.Event()

@@ -7,14 +7,16 @@
 namespace levora::testing {
 
 // Timers and processEvents() need an application object; one lives for the
-// run. Widget tests ask for a QApplication.
+// run. Widget tests ask for a QApplication. It is never destroyed: at exit,
+// Qt's own globals that it would tear down with it (the input devices a
+// synthesized mouse event registers) may already be gone.
 template <typename Application = QCoreApplication>
 inline void EnsureQtApplication() {
     static int argc = 1;
     static char name[] = "levora-tests";
     static char* argv[] = {name, nullptr};
     if (QCoreApplication::instance() == nullptr) {
-        static Application application(argc, argv);
+        new Application(argc, argv);
     }
 }
 

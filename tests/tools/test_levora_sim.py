@@ -155,6 +155,39 @@ class LevoraSimTest(unittest.TestCase):
         moved = abs(volume_db(int(rows[-1]["volume"])) - volume_db(int(rows[0]["volume"])))
         self.assertLess(moved, 1.0)
 
+    def test_quiet_talk_after_a_loud_passage_comes_back_up(self):
+        # Talk about 38 dB below full scale, after a loud passage has taken the
+        # volume down about 20 dB: what is played of it lies below the quiet
+        # limit, yet it is sound and must be raised, not held as silence.
+        sections = [("loud", 8, 0.8), ("talk", 15, 400 / 32767), ("silence", 3, 0.0)]
+        samples = []
+        for name, seconds, amplitude in sections:
+            for i in range(seconds * RATE):
+                t = i / RATE
+                syllables = 1.0 if name == "loud" else 0.5 + 0.5 * math.sin(2 * math.pi * 4 * t)
+                value = amplitude * syllables * (0.6 * math.sin(2 * math.pi * 220 * t)
+                                                 + 0.4 * math.sin(2 * math.pi * 660 * t))
+                samples.append(int(round(value * 32767)))
+        wav = os.path.join(self.dir.name, "talk.wav")
+        trace = os.path.join(self.dir.name, "talk.csv")
+        write_wav(wav, samples)
+        done = subprocess.run([SIM, wav, "--trace", trace], capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(trace, newline="") as f:
+            rows = list(csv.DictReader(f))
+        talk_start, silence_start = 8000, 23000
+        talk = [r for r in rows if talk_start <= int(r["time_ms"]) < silence_start]
+        silence = [r for r in rows if int(r["time_ms"]) >= silence_start]
+        after_loud = int(talk[0]["volume"])
+        self.assertLess(volume_db(after_loud), -15, "the loud passage did not take the volume down")
+        self.assertTrue(all(r["g_db"] != "" for r in talk), "talk was taken for silence")
+        self.assertGreater(volume_db(int(talk[-1]["volume"])) - volume_db(after_loud), 15,
+                           [r["volume"] for r in talk[::8]])
+        # Silence after it still holds the volume where the talk left it.
+        paused = silence[9:]
+        self.assertTrue(all(r["target"] == "" for r in paused))
+        self.assertEqual({r["volume"] for r in paused}, {paused[0]["volume"]})
+
     def test_a_sudden_tone_is_forced_down_within_one_block(self):
         before = int(self.rows_in(self.forced_rows, "silence")[-1]["volume"])
         first = self.rows_in(self.forced_rows, "tone")[0]
@@ -182,6 +215,14 @@ class LevoraSimTest(unittest.TestCase):
         text = os.path.join(self.dir.name, "notes.txt")
         with open(text, "w") as f:
             f.write("not a sound file\n")
+        def segments(text):
+            path = os.path.join(self.dir.name, "segments-%d.txt" % len(os.listdir(self.dir.name)))
+            with open(path, "w") as f:
+                f.write(text)
+            return path
+
+        slow = os.path.join(self.dir.name, "slow.wav")
+        write_wav(slow, [0] * 16, rate=8)
         no_loudness = os.path.join(self.dir.name, "other.reg")
         with open(no_loudness, "w") as f:
             f.write(REG_HEADER + "[HKEY_CURRENT_USER\\Software\\Brightfen\\Levora\\SETTING]\n")
@@ -194,6 +235,17 @@ class LevoraSimTest(unittest.TestCase):
             ("not a WAV", [text], "not a WAV file"),
             ("loudness not numbers", [self.wav, "--loudness", text], "neither a settings file nor 20 integers"),
             ("settings without loudness", [self.wav, "--loudness", no_loudness], "has no key"),
+            ("no segment list", [self.wav, "--report", os.path.join(self.dir.name, "absent.txt")],
+             "cannot open"),
+            ("segment line", [self.wav, "--report", segments("talk 0\n")], "line 1: expected 'name start end'"),
+            ("segment time", [self.wav, "--report", segments("talk 0 1\nmusic 1 two\n")],
+             "line 2: times are seconds, 0 or more, not 'two'"),
+            ("segment backwards", [self.wav, "--report", segments("talk 3 2\n")], "'talk' ends before it starts"),
+            ("segment past the end", [self.wav, "--report", segments("talk 0 30\n")],
+             "'talk' ends at 30 s, after the end of the input (29.000 s)"),
+            ("no segments", [self.wav, "--report", segments("# nothing\n")], "no segments listed"),
+            ("rate the meter refuses", [slow, "--report", segments("talk 0 1\n")],
+             "the loudness meter cannot measure sound at 8 Hz"),
         ]
         for what, args, message in cases:
             with self.subTest(what):
@@ -216,6 +268,37 @@ class LevoraSimTest(unittest.TestCase):
             with self.subTest(name):
                 rows, _ = self.run_sim(name, "--loudness", path)
                 self.assertEqual(first(rows), first(self.default_rows) - 10)
+
+    def test_report_measures_each_segment_and_the_spreads(self):
+        # A 1 kHz tone at half scale measures -6.0 LUFS as a mono file played on
+        # both loudspeakers (-9.0 on one alone), the same 20 dB lower -26.0.
+        samples = []
+        for amplitude, seconds in [(0.5, 4), (0.05, 4), (0.0, 2)]:
+            samples += [int(round(amplitude * 32767 * math.sin(2 * math.pi * 1000 * i / RATE)))
+                        for i in range(seconds * RATE)]
+        wav = os.path.join(self.dir.name, "tones.wav")
+        write_wav(wav, samples)
+        segments = os.path.join(self.dir.name, "tones.txt")
+        with open(segments, "w") as f:
+            f.write("# name start end\nloud 0 4\n\nquiet 4 8\ngap 8 10\n")
+        done = subprocess.run([SIM, wav, "--report", segments], capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        lines = {line.split("  ")[0]: line.split("  ")[1:] for line in done.stdout.splitlines()}
+        cells = lambda name: [c.strip() for c in lines[name] if c.strip()]
+        loud_median, loud_integrated = map(float, cells("loud")[0].split(" / "))
+        levelled_loud_median, _ = map(float, cells("loud")[1].split(" / "))
+        quiet_median, _ = map(float, cells("quiet")[0].split(" / "))
+        self.assertAlmostEqual(loud_median, -6.0, delta=0.1)
+        self.assertAlmostEqual(loud_integrated, -6.0, delta=0.1)
+        self.assertAlmostEqual(quiet_median, -26.0, delta=0.1)
+        self.assertEqual(cells("gap"), ["silent", "silent"])
+        # The second column measures the levelled sound: the loud tone, far
+        # above the -32 dB target, was turned down.
+        self.assertLess(levelled_loud_median, loud_median - 3)
+        for figure in ["spread of segment medians", "spread of integrated loudness", "short-term range 10-95 %"]:
+            with self.subTest(figure):
+                unlevelled, levelled = map(float, cells(figure))
+                self.assertAlmostEqual(unlevelled, 20.0, delta=0.2)
 
     def test_help(self):
         done = subprocess.run([SIM, "--help"], capture_output=True, text=True, timeout=60)

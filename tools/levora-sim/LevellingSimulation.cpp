@@ -114,13 +114,15 @@ private:
     }
 
     // The block arrives as loopback capture delivers it: before the master
-    // volume, so it is scaled by the volume now, then analysed and decided on.
+    // volume, so it is scaled by the volume now, then analysed and decided on;
+    // quiet is judged on the block as delivered.
     TraceRow Deliver(std::int32_t count) {
         ScaleByMasterVolume(count, raw_, device_.Get(), scaled_);
         analyzer_.AnalyzeSpectrum(count, scaled_.Pair);
         DecisionInput in = params_.Settings;
         in.Count = count;
         in.Channels = scaled_.Pair;
+        in.Delivered = {.Channels = raw_, .AfterVolume = false};
         in.BandLevel = &analyzer_.BandLevel;
         in.CurrentVolume = currentVolume_;
         in.VolumeMin = kVolumeMin;

@@ -1,15 +1,13 @@
 #include "LoudnessFile.h"
 
+#include "FileBytes.h"
+
 #include "settings/RegFile.h"
 #include "settings/RegistryBackend.h"
 #include "settings/ZBRegIni.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace levora {
 
@@ -40,7 +38,7 @@ std::optional<LoudnessTable> ParseIntegers(std::string_view text, std::string& e
         std::int32_t value = 0;
         const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
         if (ec != std::errc() || ptr != word.data() + word.size()) {
-            error = "'" + std::string(word) + "' is not a whole number";
+            error = std::string(word).insert(0, 1, '\'') + "' is not a whole number";
             return std::nullopt;
         }
         if (count == table.size()) {
@@ -60,14 +58,11 @@ std::optional<LoudnessTable> ParseIntegers(std::string_view text, std::string& e
 } // namespace
 
 std::optional<LoudnessTable> ReadLoudnessFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
+    const std::optional<std::string> contents = ReadFileBytes(path, error);
+    if (!contents) {
         return std::nullopt;
     }
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    const std::string bytes = contents.str();
+    const std::string& bytes = *contents;
 
     RegParseResult reg = ParseRegFile(bytes);
     if (reg.document) {

@@ -46,6 +46,16 @@ Options (a value may follow as the next argument or after '='):
                        first): either a Levora settings file (.reg, its LOUDNESS
                        key) or a text file of 20 integers separated by blanks,
                        commas or line breaks
+  --report FILE        print how steady the input and the levelled sound are,
+                       measured with an EBU R128 meter over the segments listed
+                       in FILE, one per line: 'name start end' (seconds; blank
+                       lines and lines starting with '#' are skipped). Per
+                       segment the median short-term loudness (3 s window, or
+                       the whole segment when shorter) and the integrated
+                       loudness; then, in LU, the spread (highest - lowest) of
+                       the medians, the spread of the integrated loudness and
+                       the range of all short-term values from 10 % to 95 %.
+                       Silent segments (nothing above -70 LUFS) are left out.
   --help               show this text
 
 Everything else is as in a fresh settings store: setting 1, VOL-CTRL on,
@@ -79,9 +89,9 @@ std::optional<std::int32_t> ParseInt(std::string_view text, const IntOption& opt
 }
 
 bool TakesValue(std::string_view name) {
-    static constexpr std::string_view kValued[] = {"--trace",      "--out",     "--target",
-                                                   "--up",         "--down",    "--start-volume",
-                                                   "--force-diff", "--loudness"};
+    static constexpr std::string_view kValued[] = {"--trace",        "--out",        "--target",
+                                                   "--up",           "--down",       "--report",
+                                                   "--start-volume", "--force-diff", "--loudness"};
     for (std::string_view v : kValued) {
         if (v == name) {
             return true;
@@ -93,14 +103,15 @@ bool TakesValue(std::string_view name) {
 // Stores one option's value; false with `error` set when it is not acceptable.
 bool Apply(std::string_view name, std::string_view value, SimOptions& o, std::string& error) {
     const auto integer = [&](IntOption option) { return ParseInt(value, option, error); };
-    if (name == "--trace" || name == "--out" || name == "--loudness") {
+    if (name == "--trace" || name == "--out" || name == "--loudness" || name == "--report") {
         if (value.empty()) {
             error = std::string(name) + ": expected a file name";
             return false;
         }
-        auto& path = name == "--trace" ? o.TracePath
-                     : name == "--out" ? o.OutputPath
-                                       : o.LoudnessPath;
+        auto& path = name == "--trace"      ? o.TracePath
+                     : name == "--out"      ? o.OutputPath
+                     : name == "--loudness" ? o.LoudnessPath
+                                            : o.ReportPath;
         path = std::string(value);
         return true;
     }

@@ -18,6 +18,7 @@ struct SimOptions {
     std::uint32_t StartVolume = 65535;
     std::optional<std::int32_t> ForceVolCtrlDiff;
     std::optional<std::string> LoudnessPath;
+    std::optional<std::string> ReportPath; // segment list of the steadiness report
 };
 
 struct ParsedCommandLine {

@@ -1,6 +1,8 @@
 // levora-sim: Levora's volume levelling over a WAV file in simulated time.
 #include "LevellingSimulation.h"
 #include "LoudnessFile.h"
+#include "LoudnessReport.h"
+#include "SegmentList.h"
 #include "SimOptions.h"
 #include "TraceCsv.h"
 
@@ -51,7 +53,7 @@ LevellingParams ParamsFrom(const SimOptions& options) {
     }
     params.FftWindowType = slot.FftWindowType;
     params.StartVolume = options.StartVolume;
-    params.KeepLevelled = options.OutputPath.has_value();
+    params.KeepLevelled = options.OutputPath.has_value() || options.ReportPath.has_value();
     return params;
 }
 
@@ -99,6 +101,23 @@ int Main(int argc, const char* const* argv) {
         }
     }
 
+    std::optional<std::vector<Segment>> segments;
+    if (options.ReportPath) {
+        if (!CanMeasure(*wav.Audio)) {
+            return BadInput(options.InputPath + ": the loudness meter cannot measure sound at " +
+                            std::to_string(wav.Audio->SampleRate) + " Hz");
+        }
+        std::string error;
+        segments = ReadSegmentFile(*options.ReportPath, error);
+        if (!segments) {
+            return BadInput(error);
+        }
+        const double seconds = static_cast<double>(wav.Audio->Frames()) / wav.Audio->SampleRate;
+        if (const auto outside = SegmentOutside(*segments, seconds)) {
+            return BadInput(*options.ReportPath + ": " + *outside);
+        }
+    }
+
     LoadDefaultSettings();
     if (loudness) {
         GlobalSettings.Loudness = *loudness;
@@ -116,6 +135,10 @@ int Main(int argc, const char* const* argv) {
         status = kExitOutputFailed;
     }
     PrintSummary(run);
+    if (segments) {
+        PrintSteadinessReport(std::cout, *segments, MeasureSteadiness(*wav.Audio, *segments),
+                              MeasureSteadiness(run.Levelled, *segments));
+    }
     return status;
 }
 

@@ -16,12 +16,15 @@
 #include <string>
 
 class QAction;
-class QLabel;
+class QMenu;
 class QPushButton;
 class QTimer;
 
 namespace levora {
 
+class TAALabel;
+class TPaintBoxEx;
+class TShape;
 class nsAudioDevice;
 class TVolumeCtrlThread;
 struct VolumeDeviceAccess;
@@ -42,15 +45,22 @@ public:
     ~TMainForm() override;
 
     // Close requests.
-    void EndBtnClick();        // the exit commands: close for good
-    void EndPopupMenuClick();  // the tray menu's exit: store the window state first
-    void EndSession();         // end of the desktop session, SIGTERM, SIGINT, SIGHUP
+    void EndBtnClick();       // the exit commands: close for good
+    void EndPopupMenuClick(); // the tray menu's exit: store the window state first
+    void EndSession();        // end of the desktop session, SIGTERM, SIGINT, SIGHUP
 
     // Sound source commands of both pop-up menus.
     void GrpSoundSourceTypeMenuClick(); // the submenu opens: mark the active source
     void GrpStereoMixerMenuClick();
     void GrpLoopBackMenuClick();
     void GrpRestartDeviceMenuClick();
+
+    // The setting buttons, shared with the menus' setting items.
+    void S1MenuClick();
+    void S2MenuClick();
+    void S3MenuClick();
+    void S4MenuClick();
+    void S5MenuClick();
 
     // Read by tests and by other parts of the window.
     int32_t CurrentVolume() const { return CurrentVolume_; }
@@ -59,10 +69,15 @@ public:
     const QAction* LoopBackMenuItem() const { return LoopBackMenu; }
     const QAction* StereoMixerMenuItem() const { return StereoMixerMenu; }
     const VolumeHistoryState& VolumeHistory() const { return VolumeHistory_; }
-    const QLabel* VolumeLabelWidget() const { return VolumeLabel; }
-    const QLabel* DbLabelWidget() const { return dBLabel; }
-    const QLabel* BreakerLamp() const { return BreakerStatusLabel; }
+    const TAALabel* VolumeLabelWidget() const { return VolumeLabel; }
+    const TAALabel* DbLabelWidget() const { return dBLabel; }
+    const TAALabel* BreakerLamp() const { return BreakerStatusLabel; }
     int32_t TargetLevelDb() const { return TargetDb; }
+    int32_t DownSpeed() const { return DownSpeedValue; }
+    int32_t UpSpeed() const { return UpSpeedValue; }
+    bool VolumeControlOn() const { return VolumeControlTag != 0; }
+    bool MuteOn() const { return MuteTag != 0; }
+    const LearningHistogram& AiHistogram() const { return Decision.AiHistogram; }
     int32_t MeterLevels(int channel) const { return LevelMeter[static_cast<size_t>(channel)]; }
     const BandAnalyzer& Spectrum() const { return Analyzer; }
     nsAudioDevice* ActiveCaptureDevice() const { return ActiveDevice; }
@@ -71,6 +86,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     // Marks work that lets events through and must not have the window closed under it.
@@ -85,6 +102,13 @@ private:
     // Lifecycle.
     void FormCreate();
     void CreateControls();
+    void CreateGraphBoxes();
+    void CreateSettingButtons();
+    void CreateMarksAndButtons();
+    void CreateBars();
+    void CreateCaptions();
+    void ConnectPanel();
+    void ConnectDragging(TAALabel* label);
     void FormShow();
     void ShowAfterTimerTimer();
     bool FormCloseQuery();
@@ -96,7 +120,7 @@ private:
     void UpdateVolumeGraph();
     void AnalyzeSpectrum(int32_t count, ChannelPair channels);
     void DrawLevelMeter();
-    void DecideVolume(int32_t count, ChannelPair channels);
+    void DecideVolume(int32_t count, ChannelPair channels, const DeliveredBlock& delivered);
 
     // Master volume.
     void ApplyVolume(int32_t volume);
@@ -111,6 +135,27 @@ private:
     void UpdateDbLabel();
     void ApplyTopMost();
     void StoreWindowState();
+    void ShowSpeedBars();
+    void ShowAiColor(bool aiOn);
+
+    // Control panel handlers.
+    void SwitchToSetting(int32_t index);
+    void VolumeControlLabelClick();
+    void MuteChkabelClick();
+    void dBPlusLabelClick();
+    void dBMinusLabelClick();
+    void StepTarget(TAALabel* button, int32_t change);
+    void DownSpeedDownLabelClick();
+    void DownSpeedUpLabelClick();
+    void UpSpeedDownLabelClick();
+    void UpSpeedUpLabelClick();
+    void VolumeDownLabelClick();
+    void VolumeUpLabelClick();
+    void AIBtnMouseDown(Qt::MouseButton button);
+    void ControlMouseEnter(TAALabel* sender);
+    void ControlMouseLeave(TAALabel* sender);
+    void MouseDown(Qt::MouseButton button);
+    void StoreAndSave();
 
     // Capture.
     void StartFirstCapture();
@@ -128,20 +173,35 @@ private:
     // Controls (children of the window).
     QWidget* BottomPanel = nullptr;
     QPushButton* EndBtn = nullptr;
-    QLabel* VolumeLabel = nullptr;
-    QLabel* BreakerStatusLabel = nullptr;
-    QLabel* dBLabel = nullptr;
-    QLabel* VolumeControlLabel = nullptr;
-    QLabel* MuteChkabel = nullptr;
-    QLabel* AILbl = nullptr;
-    QLabel* DownSpeedLabel = nullptr;
-    QLabel* UpSpeedLabel = nullptr;
-    QLabel* Label16K = nullptr;
-    std::array<QLabel*, 5> SettingLabels{};
-    QWidget* SpectrumPaintBox = nullptr;
-    QWidget* VolumePaintBox = nullptr;
-    QWidget* WavePaintBox = nullptr;
-    QWidget* LRPaintBox = nullptr;
+    TPaintBoxEx* PaintBoxEx1 = nullptr; // backdrop of the upper area
+    TPaintBoxEx* LRPaintBox = nullptr;
+    TPaintBoxEx* SpectrumPaintBox = nullptr;
+    TPaintBoxEx* FreqBox = nullptr; // backdrop of the frequency captions
+    TPaintBoxEx* VolumePaintBox = nullptr;
+    TPaintBoxEx* WavePaintBox = nullptr;
+    std::array<TAALabel*, 5> SettingLabels{};
+    TAALabel* dBMinusLabel = nullptr;
+    TAALabel* dBLabel = nullptr;
+    TAALabel* dBPlusLabel = nullptr;
+    TAALabel* VolumeControlLabel = nullptr;
+    TAALabel* MuteChkabel = nullptr;
+    TShape* RecBtn = nullptr;
+    TAALabel* RecLbl = nullptr;
+    TShape* AIBtn = nullptr;
+    TAALabel* AILbl = nullptr;
+    TAALabel* VolumeDownLabel = nullptr;
+    TAALabel* VolumeLabel = nullptr;
+    TAALabel* VolumeUpLabel = nullptr;
+    TAALabel* BreakerStatusLabel = nullptr;
+    TAALabel* DownSpeedDownLabel = nullptr;
+    TAALabel* DownSpeedLabel = nullptr;
+    TAALabel* DownSpeedUpLabel = nullptr;
+    TAALabel* UpSpeedDownLabel = nullptr;
+    TAALabel* UpSpeedLabel = nullptr;
+    TAALabel* UpSpeedUpLabel = nullptr;
+    TAALabel* Label16K = nullptr;
+    // Opened by a right button press on a graph; the menus fill it.
+    QMenu* GraphPopupMenu = nullptr;
 
     // Timers.
     QTimer* ShowAfterTimer = nullptr;
@@ -188,7 +248,7 @@ private:
     bool DisplayActive = false;
     bool Shown = false;
     bool InFormShow = false;
-    int Busy = 0;             // depth of work that lets events through
+    int Busy = 0;              // depth of work that lets events through
     bool PendingClose = false; // an end was asked for while busy
     bool Closed = false;
     bool Restarting = false;

@@ -2,6 +2,7 @@
 #include "main/MainFrm.h"
 
 #include "audio/nsAudioDevice.h"
+#include "controls/TPaintBoxEx.h"
 #include "main/MessageBox.h"
 #include "settings/LevoraDef.h"
 #include "volume/MasterVolume.h"
@@ -14,11 +15,11 @@
 namespace levora {
 
 namespace {
-const char* const kStereoMixerFailure =
-    "ステレオミキサー音源デバイスのオープンに失敗しました。\n"
-    "ステレオミキサーが有効で無い可能性があります。\n"
-    "ループバック音源に切り替える場合は、\n"
-    "この後表示されるLevoraの画面を右クリックして表示されるメニューで音源の切り替えを行ってください。";
+const char* const kStereoMixerFailure = "ステレオミキサー音源デバイスのオープンに失敗しました。\n"
+                                        "ステレオミキサーが有効で無い可能性があります。\n"
+                                        "ループバック音源に切り替える場合は、\n"
+                                        "この後表示されるLevoraの画面を右クリックして表示されるメニ"
+                                        "ューで音源の切り替えを行ってください。";
 
 // Resumes the thread and the watch even when a restart step throws.
 struct ResumeAfterRestart {
@@ -34,7 +35,8 @@ void TMainForm::InstallBlockHandler() {
 }
 
 void TMainForm::StartFirstCapture() {
-    ActiveDevice = GlobalSettings.SoundSourceType != 0 ? LoopbackDevice.get() : StereoMixerDevice.get();
+    ActiveDevice =
+        GlobalSettings.SoundSourceType != 0 ? LoopbackDevice.get() : StereoMixerDevice.get();
     ActiveDevice->Init();
     InstallBlockHandler();
     if (!ActiveDevice->Start() && ActiveDevice->IsLoopback() == 0) {

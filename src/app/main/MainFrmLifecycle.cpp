@@ -2,6 +2,9 @@
 #include "main/MainFrm.h"
 
 #include "audio/nsAudioDevice.h"
+#include "controls/TAALabel.h"
+#include "controls/TPaintBoxEx.h"
+#include "main/Compositor.h"
 #include "main/GlassEffect.h"
 #include "main/MessageBox.h"
 #include "settings/LevoraDef.h"
@@ -10,7 +13,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <clocale>
@@ -30,8 +33,7 @@ constexpr double kWindowOpacity = 220.0 / 255.0;
 TMainForm::TMainForm(Services services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      Services_(std::move(services)),
-      StereoMixerDevice(Services_.MakeStereoMixerDevice()),
+      Services_(std::move(services)), StereoMixerDevice(Services_.MakeStereoMixerDevice()),
       LoopbackDevice(Services_.MakeLoopbackDevice()) {
     setWindowTitle(QStringLiteral("Levora"));
     CreateControls();
@@ -42,7 +44,8 @@ TMainForm::TMainForm(Services services, QWidget* parent)
     connect(ShowAfterTimer, &QTimer::timeout, this, &TMainForm::ShowAfterTimerTimer);
     connect(DeviceCheckTimer, &QTimer::timeout, this, &TMainForm::DeviceCheckTimerTimer);
     connect(RebootTimer, &QTimer::timeout, this, &TMainForm::RebootTimerTimer);
-    for (QAction** item : {&StereoMixerMenu, &LoopBackMenu, &GrpStereoMixerMenu, &GrpLoopBackMenu}) {
+    for (QAction** item :
+         {&StereoMixerMenu, &LoopBackMenu, &GrpStereoMixerMenu, &GrpLoopBackMenu}) {
         *item = new QAction(this);
         (*item)->setCheckable(true);
     }
@@ -55,7 +58,8 @@ TMainForm::TMainForm(Services services, QWidget* parent)
     connect(LoopBackMenu, &QAction::triggered, this, &TMainForm::GrpLoopBackMenuClick);
     connect(GrpLoopBackMenu, &QAction::triggered, this, &TMainForm::GrpLoopBackMenuClick);
     SyncCalls.SetWakeHook([this] {
-        QMetaObject::invokeMethod(this, [this] { SyncCalls.ServePending(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { SyncCalls.ServePending(); }, Qt::QueuedConnection);
     });
     FormCreate();
 }
@@ -66,8 +70,12 @@ void TMainForm::FormCreate() {
     resize(188, 142);
     SetMessageCaption(QStringLiteral("Levora"));
     // Translucent like the desktop widget it is. Without a compositor the
-    // window system shows it opaque, which is fine.
+    // window system shows it opaque, which is fine. With one, the window gets
+    // an alpha channel so that the colour key's pixels are see-through.
     setWindowOpacity(kWindowOpacity);
+    if (CompositorRunning()) {
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
     GlassEffect glass(LinuxVersionAtLeast, {});
     glass.Attach(this);
     glass.Apply();
@@ -86,10 +94,15 @@ void TMainForm::showEvent(QShowEvent* event) {
     }
 }
 
+void TMainForm::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Qt::black);
+}
+
 void TMainForm::FormShow() {
     InFormShow = true;
     const BusyScope busy(*this);
-    VolumeThread = std::make_unique<TVolumeCtrlThread>(SyncCalls, MasterVolumeAccess(), Services_.Tick);
+    VolumeThread =
+        std::make_unique<TVolumeCtrlThread>(SyncCalls, MasterVolumeAccess(), Services_.Tick);
     ExitRequested = false;
     std::setlocale(LC_ALL, "");
 

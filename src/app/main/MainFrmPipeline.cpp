@@ -16,9 +16,11 @@ void TMainForm::ProcessBlock(nsAudioDevice* sender, int32_t count, ChannelPair c
         return; // a device's last block after the window closed
     }
     const BusyScope busy(*this);
+    const bool loopback = sender->IsLoopback() != 0;
+    const DeliveredBlock delivered{.Channels = channels, .AfterVolume = !loopback};
     // Loopback capture hears the mix before the master volume; bring it to
     // the level that is actually played.
-    if (sender->IsLoopback() != 0) {
+    if (loopback) {
         uint32_t volume = 0;
         GetMasterVolume(volume);
         ScaleByMasterVolume(count, channels, volume, LoopbackCopy);
@@ -33,7 +35,7 @@ void TMainForm::ProcessBlock(nsAudioDevice* sender, int32_t count, ChannelPair c
     UpdateVolumeGraph();
     AnalyzeSpectrum(count, channels);
     DrawLevelMeter();
-    DecideVolume(count, channels);
+    DecideVolume(count, channels, delivered);
 }
 
 void TMainForm::DrawWave(int32_t, ChannelPair) {
@@ -65,13 +67,14 @@ void TMainForm::DrawLevelMeter() {
     LevelMeter = {MeterLevel(Analyzer.BandLevel, 0), MeterLevel(Analyzer.BandLevel, 1)};
 }
 
-void TMainForm::DecideVolume(int32_t count, ChannelPair channels) {
+void TMainForm::DecideVolume(int32_t count, ChannelPair channels, const DeliveredBlock& delivered) {
     if (!VolumeThread->IsReady()) {
         return;
     }
     const SettingSlot& slot = GlobalSettings.Slots[static_cast<size_t>(GlobalSettings.CurrentSetting)];
     DecisionInput in{.Count = count,
                      .Channels = channels,
+                     .Delivered = delivered,
                      .BandLevel = &Analyzer.BandLevel,
                      .CurrentVolume = CurrentVolume_,
                      .TargetDb = TargetDb,

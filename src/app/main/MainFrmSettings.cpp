@@ -1,28 +1,28 @@
 // Showing a setting slot and storing the window's state into it.
 #include "main/MainFrm.h"
 
+#include "controls/TAALabel.h"
+#include "controls/TShape.h"
+#include "main/PanelColors.h"
 #include "settings/LevoraDef.h"
 #include "volume/MasterVolume.h"
+#include "volume/PanelSteps.h"
 
 #include <QCoreApplication>
-#include <QLabel>
 
 namespace levora {
 
 namespace {
-const QString kBlue = QStringLiteral("rgb(0, 0, 255)");
-const QString kNavy = QStringLiteral("rgb(0, 0, 128)");
-const QString kCyan = QStringLiteral("rgb(0, 227, 227)");
-const QString kAiOnColor = QStringLiteral("rgb(255, 60, 60)");
-
-void StyleMark(QLabel* label, int32_t tag) {
-    label->setText(tag != 0 ? QStringLiteral("X") : QString());
-    label->setStyleSheet(QStringLiteral("color: %1; background-color: %2; border: 1px solid rgb(0, 128, 128);")
-                             .arg(kCyan, tag != 0 ? kBlue : kNavy));
+// A check mark: "X" on blue when set, empty on navy when clear.
+void ShowMark(TAALabel* mark, int32_t tag) {
+    mark->SetColor(tag != 0 ? kBlue : kNavy);
+    mark->SetCaption(tag != 0 ? QStringLiteral("X") : QString());
 }
 } // namespace
 
 void TMainForm::SelectSetting(int32_t index, bool store) {
+    // Events run below; an end asked for meanwhile waits until the slot is shown.
+    const BusyScope busy(*this);
     SettingSlot& current = GlobalSettings.Slots[static_cast<size_t>(GlobalSettings.CurrentSetting)];
     if (store) {
         current.NameJa = SettingNamesJa[static_cast<size_t>(GlobalSettings.CurrentSetting)];
@@ -38,14 +38,12 @@ void TMainForm::SelectSetting(int32_t index, bool store) {
     }
     GlobalSettings.CurrentSetting = index;
     for (size_t i = 0; i < SettingLabels.size(); ++i) {
-        QLabel* button = SettingLabels[i];
-        button->hide();
         QCoreApplication::processEvents();
+        TAALabel* button = SettingLabels[i];
         const bool shown = static_cast<int32_t>(i) == index;
-        button->setStyleSheet(
-            QStringLiteral("color: rgb(0, 255, 0); background-color: %1; border: 1px solid rgb(0, 128, 128);")
-                .arg(shown ? kBlue : QStringLiteral("rgba(0, 0, 128, 128)")));
-        button->show();
+        button->SetAlphaBlendValue(shown ? 255 : kOtherSettingAlpha);
+        button->SetColor(shown ? kBlue : kNavy);
+        button->SetFontColor(kLime);
     }
     const SettingSlot& slot = GlobalSettings.Slots[static_cast<size_t>(index)];
     SettingNamesJa[static_cast<size_t>(index)] = slot.NameJa;
@@ -57,18 +55,30 @@ void TMainForm::SelectSetting(int32_t index, bool store) {
     TargetDb = slot.MaxAvgVolDb;
     UpdateDbLabel();
     DownSpeedValue = WindowDownSpeed(slot);
-    DownSpeedLabel->setText(QString(DownSpeedValue / 4, QLatin1Char('|')));
     UpSpeedValue = WindowUpSpeed(slot);
-    UpSpeedLabel->setText(QString(UpSpeedValue / 32, QLatin1Char('|')));
+    ShowSpeedBars();
     TopMost = slot.AlwaysOnTop;
     ApplyTopMost();
+    // The mute shortcut of the shown slot is put into effect here once the
+    // shortcut poll exists (UpdateMuteShortcut); until then the slot's text
+    // stays as it was stored.
     Analyzer.WindowType = slot.FftWindowType;
-    const QString aiColor = slot.AiOn ? kAiOnColor : kCyan;
-    AILbl->setStyleSheet(QStringLiteral("color: %1;").arg(aiColor));
+    ShowAiColor(slot.AiOn);
+}
+
+void TMainForm::ShowSpeedBars() {
+    DownSpeedLabel->SetCaption(QString::fromStdString(BarText(DownSpeedValue / kDownSpeedUnit)));
+    UpSpeedLabel->SetCaption(QString::fromStdString(BarText(UpSpeedValue / kUpSpeedUnit)));
+}
+
+void TMainForm::ShowAiColor(bool aiOn) {
+    const QColor color = aiOn ? kAiOnColor : kCyan;
+    AIBtn->SetBrushColor(color);
+    AILbl->SetFontColor(color);
 }
 
 void TMainForm::UpdateVolumeControlMark() {
-    StyleMark(VolumeControlLabel, VolumeControlTag);
+    ShowMark(VolumeControlLabel, VolumeControlTag);
 }
 
 void TMainForm::ApplyMute() {
@@ -79,11 +89,11 @@ void TMainForm::ApplyMute() {
     } else if (muted == 0 && MuteTag != 0) {
         SetMasterMute(1);
     }
-    StyleMark(MuteChkabel, MuteTag);
+    ShowMark(MuteChkabel, MuteTag);
 }
 
 void TMainForm::UpdateDbLabel() {
-    dBLabel->setText(QString::asprintf("%idB", TargetDb));
+    dBLabel->SetCaption(QString::asprintf("%idB", TargetDb));
 }
 
 void TMainForm::ApplyTopMost() {

@@ -1,11 +1,11 @@
 // The master volume as the main window sees and sets it.
 #include "main/MainFrm.h"
 
+#include "controls/TAALabel.h"
+
 #include "volume/MasterVolume.h"
 #include "volume/TVolumeCtrlThread.h"
 #include "volume/VolumeBar.h"
-
-#include <QLabel>
 
 namespace levora {
 
@@ -13,16 +13,15 @@ void TMainForm::ApplyVolume(int32_t volume) {
     volume = ClampApplyVolume(volume, VolumeMin, VolumeMax);
     CurrentVolume_ = volume;
     SetMasterVolume(static_cast<uint32_t>(volume));
-    VolumeLabel->setText(QString::fromStdString(VolumeBarText(volume)));
+    VolumeLabel->SetCaption(QString::fromStdString(VolumeBarText(volume)));
 }
 
 void TMainForm::SetBreakerColor(uint32_t vclColor) {
     // Colours are kept as 0x00BBGGRR.
-    BreakerStatusLabel->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);")
-                                          .arg(vclColor & 0xFF)
-                                          .arg((vclColor >> 8) & 0xFF)
-                                          .arg((vclColor >> 16) & 0xFF));
-    BreakerStatusLabel->repaint();
+    // Repaints only when the colour changes.
+    BreakerStatusLabel->SetColor(QColor(static_cast<int>(vclColor & 0xFF),
+                                        static_cast<int>((vclColor >> 8) & 0xFF),
+                                        static_cast<int>((vclColor >> 16) & 0xFF)));
 }
 
 VolumeDeviceAccess TMainForm::MasterVolumeAccess() {

@@ -58,14 +58,19 @@ std::int32_t Proposal(std::int32_t g, const DecisionInput& in) {
 
 } // namespace
 
-std::int32_t QuietPercent(std::int32_t count, ChannelPair channels) {
+std::int32_t QuietPercent(std::int32_t count, ChannelPair channels, std::int32_t heardAtVolume,
+                          std::int32_t volumeMax) {
     if (count < 1) {
         return 0;
     }
+    if (heardAtVolume <= 0) {
+        return 100;
+    }
     const std::int32_t* left = channels[0];
+    const std::int64_t limit = std::int64_t{QuietSampleLimit} * heardAtVolume;
     std::int64_t quiet = 0;
     for (std::int32_t i = 0; i < count; ++i) {
-        quiet += std::abs(left[i]) < QuietSampleLimit ? 1 : 0;
+        quiet += std::abs(std::int64_t{left[i]}) * volumeMax < limit ? 1 : 0;
     }
     return static_cast<std::int32_t>(quiet * 100 / count);
 }
@@ -74,11 +79,13 @@ VolumeDecision DecideVolume(const DecisionInput& in, DecisionState& state,
                             TVolumeCtrlThread& thread, KalmanFilter& VolumeKalman) {
     VolumeDecision result;
     state.PreviousVolume = in.CurrentVolume;
-    if (in.Count < 1 || in.Channels == nullptr || in.BandLevel == nullptr ||
-        in.BlockPeriodMs <= 0) {
+    if (in.Count < 1 || in.Channels == nullptr || in.Delivered.Channels == nullptr ||
+        in.BandLevel == nullptr || in.BlockPeriodMs <= 0) {
         return result;
     }
-    const std::int32_t quietPercent = QuietPercent(in.Count, in.Channels);
+    const std::int32_t heardAtVolume = in.Delivered.AfterVolume ? in.CurrentVolume : in.VolumeMax;
+    const std::int32_t quietPercent =
+        QuietPercent(in.Count, in.Delivered.Channels, heardAtVolume, in.VolumeMax);
 
     if (!thread.IsReady()) {
         return result;

@@ -16,11 +16,23 @@ namespace levora {
 inline constexpr std::uint32_t BreakerFiredColor = 217;
 inline constexpr std::uint32_t BreakerIdleColor = 0x300000;
 
+// The block as the capture device delivered it. The quiet measure judges the
+// played content, not the sound as Levora turned it down: talk after a loud
+// passage would otherwise count as silence and never be raised again.
+struct DeliveredBlock {
+    ChannelPair Channels = nullptr;
+    // A stereo mixer hears the sound after the master volume; loopback hears
+    // the content before it.
+    bool AfterVolume = false;
+};
+
 // What one decision reads: the block, its band levels and the main window's
 // working state and settings at this moment.
 struct DecisionInput {
     std::int32_t Count = 0;
+    // The block as it is played (loopback blocks scaled by the master volume).
     ChannelPair Channels = nullptr;
+    DeliveredBlock Delivered;
     const BandLevelTable* BandLevel = nullptr;
     std::int32_t CurrentVolume = 0;
     std::int32_t TargetDb = -32;
@@ -70,7 +82,11 @@ struct VolumeDecision {
 VolumeDecision DecideVolume(const DecisionInput& in, DecisionState& state,
                             TVolumeCtrlThread& thread, KalmanFilter& VolumeKalman);
 
-// Percentage of left-channel samples quieter than 64 in magnitude.
-std::int32_t QuietPercent(std::int32_t count, ChannelPair channels);
+// Percentage of left-channel samples whose content is quieter than 64 in
+// magnitude. A sample heard at `heardAtVolume` of `volumeMax` is quiet when
+// |s| × volumeMax < 64 × heardAtVolume; at volume 0 every sample is quiet.
+// Content heard before the volume passes heardAtVolume = volumeMax.
+std::int32_t QuietPercent(std::int32_t count, ChannelPair channels, std::int32_t heardAtVolume,
+                          std::int32_t volumeMax);
 
 } // namespace levora

@@ -1,5 +1,7 @@
 #include "volume/VolumeBar.h"
 
+#include "volume/PanelSteps.h"
+
 namespace levora {
 
 int32_t ClampApplyVolume(int32_t volume, int32_t volumeMin, int32_t volumeMax) {
@@ -10,7 +12,7 @@ int32_t ClampApplyVolume(int32_t volume, int32_t volumeMin, int32_t volumeMax) {
 }
 
 std::string VolumeBarText(int32_t volume) {
-    return std::string(static_cast<size_t>(volume / 4096 + 1), '|');
+    return BarText(volume / 4096 + 1);
 }
 
 } // namespace levora

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace levora {
@@ -39,6 +40,7 @@ protected:
         pair[1] = right.data();
         in.Count = static_cast<int32_t>(left.size());
         in.Channels = pair;
+        in.Delivered.Channels = pair;
         in.BandLevel = &bands;
         return DecideVolume(in, state, thread, VolumeKalman);
     }
@@ -205,6 +207,53 @@ TEST_F(Decision, QuietBlockThreshold) {
         SetQuietPercent(c.Percent);
         Decide();
         EXPECT_EQ(state.SilentBlocks, c.SilentBlocksAfter) << c.Percent << " % quiet";
+    }
+}
+
+TEST(QuietMeasure, JudgesTheContentBeforeTheMasterVolume) {
+    struct QuietCase {
+        int32_t HeardAtVolume; // 65535 also stands for loopback: content as delivered
+        int32_t Magnitude;
+        int32_t Percent;
+    };
+    const QuietCase cases[] = {
+        {65535, 63, 100}, {65535, 64, 0},  {65535, 32768, 0},
+        {32768, 32, 100}, {32768, 33, 0},  // the limit halves with the volume
+        {1, 0, 100},      {1, 1, 0},       // at the lowest step only silence is quiet
+        {0, 0, 100},      {0, 32767, 100}, // at volume 0 nothing is heard
+    };
+    for (const auto& c : cases) {
+        const std::vector<int32_t> left = {c.Magnitude, -c.Magnitude};
+        const int32_t* pair[2] = {left.data(), left.data()};
+        EXPECT_EQ(QuietPercent(2, pair, c.HeardAtVolume, 65535), c.Percent)
+            << "|s| = " << c.Magnitude << " heard at " << c.HeardAtVolume;
+    }
+}
+
+TEST_F(Decision, QuietIsJudgedOnTheDeliveredBlock) {
+    // Loopback: talk at ±200 turned down to a quarter reaches the analysis at
+    // ±50, below the limit, yet it is sound and must not count as silence.
+    const std::vector<int32_t> delivered(100, 200);
+    const std::vector<int32_t> scaled(100, 50);
+    const int32_t* deliveredPair[2] = {delivered.data(), delivered.data()};
+    const int32_t* scaledPair[2] = {scaled.data(), scaled.data()};
+    in.CurrentVolume = 16384;
+    in.Count = 100;
+    in.BandLevel = &bands;
+    in.Channels = scaledPair;
+    in.Delivered = {.Channels = deliveredPair, .AfterVolume = false};
+    state.SilentBlocks = 3;
+    DecideVolume(in, state, thread, VolumeKalman);
+    EXPECT_EQ(state.SilentBlocks, 0);
+
+    // A stereo mixer hears ±50 after the volume: content at half volume is
+    // ±100 (sound), at full volume it is ±50 (quiet).
+    in.Delivered = {.Channels = scaledPair, .AfterVolume = true};
+    for (const auto& [volume, silentBlocksAfter] : {std::pair{32768, 0}, std::pair{65535, 4}}) {
+        state.SilentBlocks = 3;
+        in.CurrentVolume = volume;
+        DecideVolume(in, state, thread, VolumeKalman);
+        EXPECT_EQ(state.SilentBlocks, silentBlocksAfter) << "volume " << volume;
     }
 }
 
