@@ -49,7 +49,8 @@ protected:
             .MakeLoopbackDevice =
                 [line = loopback] {
                     return std::make_unique<nsLoopbackAudio>(line->Factory(), SystemTick);
-                }});
+                },
+            .AskRecordingFileName = askRecordingFileName});
         form->show();
         QCoreApplication::processEvents();
         return *form;
@@ -78,6 +79,8 @@ protected:
     std::shared_ptr<MemoryRegistryBackend::Storage> settingsStore =
         std::make_shared<MemoryRegistryBackend::Storage>();
     std::unique_ptr<TMainForm> form;
+    // The save dialog of a recording; cancels unless a test answers.
+    AskSaveFileName askRecordingFileName = [](QWidget*) { return QString(); };
 };
 
 } // namespace levora::testing

@@ -4,6 +4,7 @@
 #include "audio/StereoSampleBlock.h"
 #include "common/MainThreadCalls.h"
 #include "common/Tick.h"
+#include "recording/SaveRecording.h"
 #include "volume/DecideVolume.h"
 #include "volume/KalmanFilter.h"
 #include "volume/VolumeHistory.h"
@@ -39,6 +40,8 @@ public:
         std::function<std::unique_ptr<nsAudioDevice>()> MakeStereoMixerDevice;
         std::function<std::unique_ptr<nsAudioDevice>()> MakeLoopbackDevice;
         TickSource Tick = SystemTick;
+        // Where to save a recording; the empty text when the user cancels.
+        AskSaveFileName AskRecordingFileName = AskWavFileName;
     };
 
     explicit TMainForm(Services services, QWidget* parent = nullptr);
@@ -54,6 +57,11 @@ public:
     void GrpStereoMixerMenuClick();
     void GrpLoopBackMenuClick();
     void GrpRestartDeviceMenuClick();
+
+    // The REC control: a left click starts a recording, the next one stops it
+    // and offers it for saving.
+    void RecBtnMouseDown(Qt::MouseButton button);
+    bool IsRecording() const { return RecordingOn; }
 
     // The setting buttons, shared with the menus' setting items.
     void S1MenuClick();
@@ -168,6 +176,14 @@ private:
     void SwitchSource(nsAudioDevice* device, int32_t soundSourceType);
     void ResumeAfterSourceCommand();
 
+    // Recording.
+    void SetRecControlColor(const QColor& color);
+    void FinishRecordingAndOfferSave();
+    void EndRecordingForRestart();
+    void OfferRecordingAfterRestart();
+    void KeepRecordingAtExit();
+    void AnnounceKeptRecordings();
+
     Services Services_;
 
     // Controls (children of the window).
@@ -251,6 +267,10 @@ private:
     int Busy = 0;              // depth of work that lets events through
     bool PendingClose = false; // an end was asked for while busy
     bool Closed = false;
+    bool RecordingOn = false;
+    bool RecordingAwaitsSave = false; // ended by a restart, not yet offered
+    bool RecordingInDialog = false;   // being offered for saving
+    nsAudioDevice* RecordingDevice = nullptr;
     bool Restarting = false;
 
     // Block pipeline state.

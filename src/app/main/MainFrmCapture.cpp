@@ -69,6 +69,7 @@ bool TMainForm::StartCapture() {
 bool TMainForm::StopCapture() {
     DeviceCheckTimer->stop();
     VolumeThread->SetReady(false);
+    EndRecordingForRestart();
     if (!ActiveDevice->Close()) {
         return false;
     }
