@@ -4,6 +4,7 @@
 #include "audio/StereoSampleBlock.h"
 #include "common/MainThreadCalls.h"
 #include "common/Tick.h"
+#include "graphs/SpectrumGraph.h"
 #include "recording/SaveRecording.h"
 #include "volume/DecideVolume.h"
 #include "volume/KalmanFilter.h"
@@ -88,6 +89,10 @@ public:
     const LearningHistogram& AiHistogram() const { return Decision.AiHistogram; }
     int32_t MeterLevels(int channel) const { return LevelMeter[static_cast<size_t>(channel)]; }
     const BandAnalyzer& Spectrum() const { return Analyzer; }
+    const QImage& SpectrumImage() const { return SpectrumBitmap; }
+    const QImage& VolumeImage() const { return VolumeBitmap; }
+    const QImage& WaveImage() const { return WaveBitmap; }
+    const QImage& LevelImage() const { return LRBitmap; }
     nsAudioDevice* ActiveCaptureDevice() const { return ActiveDevice; }
     TVolumeCtrlThread* VolumeCtrlThread() const { return VolumeThread.get(); }
 
@@ -233,6 +238,9 @@ private:
 
     // Off-screen images of the graphs.
     QImage SpectrumBitmap, VolumeBitmap, WaveBitmap, LRBitmap;
+    // The backgrounds of the spectrum and level boxes, painted once: they do not
+    // change while the program runs, and each block only copies them.
+    QImage SpectrumBackground, LRBackground;
 
     // Volume control.
     MainThreadCalls SyncCalls;
@@ -278,6 +286,7 @@ private:
     ScaledBlock LoopbackCopy;
     BandAnalyzer Analyzer;
     std::array<int32_t, 2> LevelMeter{72, 72};
+    PeakHoldTable PeakHold{};
 
     // Capture.
     std::unique_ptr<nsAudioDevice> StereoMixerDevice;

@@ -86,6 +86,8 @@ void TMainForm::FormCreate() {
     VolumeBitmap = QImage(VolumePaintBox->size(), QImage::Format_RGB32);
     WaveBitmap = QImage(WavePaintBox->size(), QImage::Format_RGB32);
     LRBitmap = QImage(LRPaintBox->size(), QImage::Format_RGB32);
+    SpectrumPaintBox->DrawBackground(SpectrumBackground);
+    LRPaintBox->DrawBackground(LRBackground);
     SetBreakerColor(BreakerIdleColor);
 }
 

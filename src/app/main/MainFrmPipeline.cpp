@@ -2,6 +2,11 @@
 #include "main/MainFrm.h"
 
 #include "audio/nsAudioDevice.h"
+#include "controls/TPaintBoxEx.h"
+#include "graphs/GraphBackground.h"
+#include "graphs/LevelMeterGraph.h"
+#include "graphs/VolumeGraph.h"
+#include "graphs/WaveGraph.h"
 #include "settings/LevoraDef.h"
 #include "volume/DecisionSettings.h"
 #include "volume/MasterVolume.h"
@@ -27,10 +32,15 @@ void TMainForm::ProcessBlock(nsAudioDevice* sender, int32_t count, ChannelPair c
         channels = LoopbackCopy.Pair;
     }
     // Pending events (the volume thread's calls among them) run even when a
-    // step throws.
+    // step throws. Inside other work that lets events through (showing a
+    // setting, start-up, a restart) clicks wait for that work to finish.
     struct ProcessEventsAtEnd {
-        ~ProcessEventsAtEnd() { QCoreApplication::processEvents(); }
-    } processEventsAtEnd;
+        bool Nested;
+        ~ProcessEventsAtEnd() {
+            QCoreApplication::processEvents(Nested ? QEventLoop::ExcludeUserInputEvents
+                                                   : QEventLoop::AllEvents);
+        }
+    } processEventsAtEnd{Busy > 1};
     DrawWave(count, channels);
     UpdateVolumeGraph();
     AnalyzeSpectrum(count, channels);
@@ -38,10 +48,16 @@ void TMainForm::ProcessBlock(nsAudioDevice* sender, int32_t count, ChannelPair c
     DecideVolume(count, channels, delivered);
 }
 
-void TMainForm::DrawWave(int32_t, ChannelPair) {
+void TMainForm::DrawWave(int32_t count, ChannelPair channels) {
     if (!VolumeThread->IsReady() || !DisplayActive || InTray) {
         return;
     }
+    levora::DrawWave(WaveBitmap, {.Count = count,
+                                  .Channels = channels,
+                                  .WaveViewType = GlobalSettings.WaveViewType,
+                                  .CurrentVolume = CurrentVolume_,
+                                  .VolumeMax = VolumeMax});
+    WavePaintBox->DrawBitmap(WaveBitmap);
 }
 
 void TMainForm::UpdateVolumeGraph() {
@@ -49,22 +65,45 @@ void TMainForm::UpdateVolumeGraph() {
         return;
     }
     VolumeHistory_.Push(CurrentVolume_);
+    if (DrawVolumeGraph(VolumeBitmap, {.History = &VolumeHistory_,
+                                       .VolumeMax = VolumeMax,
+                                       .BlockPeriodMs = BlockPeriodMs,
+                                       .Logarithmic = GlobalSettings.LogarithmicVolumeDisp})) {
+        VolumePaintBox->DrawBitmap(VolumeBitmap);
+    }
 }
 
 void TMainForm::AnalyzeSpectrum(int32_t count, ChannelPair channels) {
     if (!VolumeThread->IsReady()) {
         return;
     }
+    if (DisplayActive) {
+        PaintBackground(SpectrumBitmap, SpectrumBackground);
+    }
     // Linux reaches the volume through the endpoint path, so the block is
     // analysed as captured.
-    Analyzer.AnalyzeSpectrum(count, channels);
+    if (!Analyzer.AnalyzeSpectrum(count, channels) || !DisplayActive) {
+        return;
+    }
+    // In the tray the bands keep their peaks where they were.
+    if (!InTray) {
+        DrawSpectrumBands(SpectrumBitmap,
+                          {.BandLevel = &Analyzer.BandLevel, .TargetDb = TargetDb, .Loudness = &GlobalSettings.Loudness},
+                          PeakHold);
+    }
+    SpectrumPaintBox->DrawBitmap(SpectrumBitmap);
 }
 
 void TMainForm::DrawLevelMeter() {
     if (!VolumeThread->IsReady()) {
         return;
     }
+    PaintBackground(LRBitmap, LRBackground);
     LevelMeter = {MeterLevel(Analyzer.BandLevel, 0), MeterLevel(Analyzer.BandLevel, 1)};
+    levora::DrawLevelMeter(LRBitmap, LevelMeter, TargetDb);
+    if (DisplayActive) {
+        LRPaintBox->DrawBitmap(LRBitmap);
+    }
 }
 
 void TMainForm::DecideVolume(int32_t count, ChannelPair channels, const DeliveredBlock& delivered) {

@@ -38,7 +38,9 @@ void TMainForm::SelectSetting(int32_t index, bool store) {
     }
     GlobalSettings.CurrentSetting = index;
     for (size_t i = 0; i < SettingLabels.size(); ++i) {
-        QCoreApplication::processEvents();
+        // Blocks and timers run; clicks wait until the slot is shown, as the
+        // slot would overwrite what they changed.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         TAALabel* button = SettingLabels[i];
         const bool shown = static_cast<int32_t>(i) == index;
         button->SetAlphaBlendValue(shown ? 255 : kOtherSettingAlpha);
