@@ -2,6 +2,8 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
+# Warnings stop the build in the tests (and CI), not in a user's or packager's build.
+WERROR     ?= OFF
 
 .PHONY: all deps build run test test-core-asan bench clean
 
@@ -11,7 +13,7 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEVORA_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -19,18 +21,20 @@ run: build
 
 # The core tests run twice: under AddressSanitizer/UBSan, then with everything else.
 test-core-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLEVORA_SANITIZE=ON -DLEVORA_CORE_ONLY=ON
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLEVORA_SANITIZE=ON -DLEVORA_CORE_ONLY=ON -DLEVORA_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure
 
+test: WERROR = ON
 test: test-core-asan build
 	ctest --test-dir $(BUILD) --output-on-failure
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEVORA_BENCH=ON
-	cmake --build build-bench -j $(JOBS) --target levora_bench levora-sim
+	cmake --build build-bench -j $(JOBS) --target levora_bench levora-sim levora
 	build-bench/bench/levora_bench
 	bench/levelling_steadiness.py build-bench/levora-sim
+	bench/cpu_usage.py build-bench/levora
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-bench

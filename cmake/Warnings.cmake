@@ -1,9 +1,14 @@
 # Strict warnings for Levora's own targets; call levora_warnings(target).
+# Warnings stop the build only where asked (the tests and CI): a new compiler's
+# new warning must not break a packager's or a user's build.
+option(LEVORA_WERROR "Treat compiler warnings as errors" OFF)
+
 function(levora_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
     -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wnull-dereference
-    -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough -Werror)
+    -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
+    $<$<BOOL:${LEVORA_WERROR}>:-Werror>)
 endfunction()
 
 if(LEVORA_SANITIZE)

@@ -9,8 +9,9 @@ packages=(
   libbenchmark-dev libfftw3-dev
   # run: sound server, display, tray host, Japanese fonts
   pulseaudio pulseaudio-utils xvfb trayer x11-utils fonts-ipafont-gothic
-  # the same on PipeWire, the default server of current desktops
-  pipewire pipewire-pulse wireplumber
+  # the same on PipeWire, the default server of current desktops (WirePlumber
+  # needs a D-Bus session bus: the tests start a private one)
+  pipewire pipewire-pulse wireplumber dbus-daemon
   # test tools: window manager, clicks and keys, screenshots, sound making and measuring
   python3 openbox xdotool wmctrl x11-apps imagemagick sox ffmpeg espeak-ng libebur128-dev
   desktop-file-utils

@@ -2,6 +2,7 @@
 
 #include "ModalAnswer.h"
 #include "QtTestApplication.h"
+#include "main/AppVersion.h"
 #include "menus/SupportPages.h"
 #include "settings/LevoraDef.h"
 
@@ -60,7 +61,7 @@ TEST_F(AboutBox, EachShowTakesTheLanguageOfTheMomentAndItsSupportPage) {
         EXPECT_EQ(box->URLLabel->text(), homePage);
         EXPECT_EQ(box->BrightfenLbl->y() - box->MesLbl->y(), c.brightfenBelowNotice);
         EXPECT_EQ(box->Label3->font().family(), "Times New Roman");
-        EXPECT_TRUE(box->Label3->text().startsWith("Levora " LEVORA_VERSION));
+        EXPECT_EQ(box->Label3->text(), "Levora " + AppVersion());
         box->reject();
     }
 }

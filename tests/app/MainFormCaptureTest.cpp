@@ -51,8 +51,9 @@ TEST_F(MainFormCapture, SwitchingTheSourceRestartsCaptureAndSavesTheChoice) {
 TEST_F(MainFormCapture, AStalledDeviceIsRestartedByTheWatch) {
     TMainForm& f = StartForm();
     ASSERT_EQ(capture->Opens(), 1);
-    // No buffer ever arrives: about 1 s to notice, 2 s more to restart.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return capture->Opens() >= 2; }, 5000));
+    // No buffer ever arrives: dead after the 2 s start-up grace, noticed by the
+    // next watch tick, restarted 2 s later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return capture->Opens() >= 2; }, 7000));
     EXPECT_TRUE(capture->IsOpen());
     EXPECT_FALSE(f.IsRestarting());
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.VolumeCtrlThread()->IsReady(); }, 500));
@@ -72,5 +73,30 @@ TEST_F(MainFormCapture, TheWatchAdoptsAVolumeSetByAnotherProgram) {
     device->level = 0.25;
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.CurrentVolume() == 16383; }, 2500));
     feeder.stop();
+    f.EndBtnClick();
+}
+
+TEST_F(MainFormCapture, ADeviceThatFailsToCloseIsStillStoppedCompletely) {
+    LoadSettings();
+    GlobalSettings.SoundSourceType = 1;
+    SaveSettings();
+    TMainForm& f = StartForm();
+    f.GrpRestartDeviceMenuClick();
+    ASSERT_TRUE(f.IsPollingShortcuts());
+
+    // The sound server went away: the stop fails and the new client cannot open,
+    // so nothing restarts what the stop has stopped.
+    loopback->failStop = true;
+    loopback->failOpen = LoopbackOpenFailure::Server;
+    f.GrpRestartDeviceMenuClick();
+    EXPECT_FALSE(loopback->open);
+    EXPECT_FALSE(f.IsPollingShortcuts());
+
+    // Back again: the next restart starts everything.
+    loopback->failStop = false;
+    loopback->failOpen.reset();
+    f.GrpRestartDeviceMenuClick();
+    EXPECT_TRUE(loopback->open);
+    EXPECT_TRUE(f.IsPollingShortcuts());
     f.EndBtnClick();
 }

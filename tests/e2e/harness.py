@@ -1,10 +1,13 @@
 """A private desktop for end-to-end tests of the real levora binary.
 
-Starts a private PulseAudio server (own runtime folder, a null sink), Xvfb
-with a window manager (openbox) and the tray host trayer, and gives Levora
-its own config folder, so a test never touches the user's sound server,
-display or settings. Everything it starts is stopped again when the context
-ends.
+Starts a private sound server (own runtime folder, a null sink), Xvfb with a
+window manager (openbox) and the tray host trayer, and gives Levora its own
+config folder, so a test never touches the user's sound server, display or
+settings. Everything it starts is stopped again when the context ends.
+
+The sound server is PulseAudio, or with LEVORA_SOUND_SERVER=pipewire PipeWire
+with its PulseAudio server (pipewire-pulse) and session manager (WirePlumber),
+which needs a D-Bus session bus: a private one is started for it.
 """
 import os
 import re
@@ -15,6 +18,7 @@ import tempfile
 import time
 
 LEVORA_BIN = os.environ.get("LEVORA_BIN", os.path.join(os.path.dirname(__file__), "../../build/levora"))
+SOUND_SERVER = os.environ.get("LEVORA_SOUND_SERVER", "pulseaudio")
 
 
 def wait_for(predicate, timeout, interval=0.05):
@@ -41,7 +45,8 @@ class PrivateDesktop:
         self.config = os.path.join(self.dir, "config")
         os.makedirs(self.runtime, mode=0o700)
         os.makedirs(self.config, mode=0o700)
-        env = {k: v for k, v in os.environ.items() if not k.startswith(("PULSE_", "XDG_", "DISPLAY"))}
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("PULSE_", "PIPEWIRE_", "XDG_", "DISPLAY", "DBUS_"))}
         env.update({
             "HOME": self.dir,
             "XDG_RUNTIME_DIR": self.runtime,
@@ -79,17 +84,51 @@ class PrivateDesktop:
 
     # -- sound server ------------------------------------------------------
     def start_pulse(self):
+        if SOUND_SERVER == "pipewire":
+            self.start_pipewire()
+            return
         args = ["pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n",
                 "--load=module-native-protocol-unix"]
         if self.with_sink:
             args.insert(4, "--load=module-null-sink sink_name=levora_test")
         self.pulse = self.spawn(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if not wait_for(lambda: self.run(["pactl", "info"], check=False).returncode == 0, 10):
+        self.server_procs = [self.pulse]
+        if not wait_for(self.pactl_answers, 10):
             raise RuntimeError("private PulseAudio server did not start")
 
+    def start_pipewire(self):
+        if "DBUS_SESSION_BUS_ADDRESS" not in self.env:
+            bus = os.path.join(self.runtime, "bus")
+            self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + bus],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if not wait_for(lambda: os.path.exists(bus), 5):
+                raise RuntimeError("private D-Bus session bus did not start")
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + bus
+        socket = os.path.join(self.runtime, "pipewire-0")
+        for stale in (socket, socket + ".lock"):  # left by a killed server
+            if os.path.exists(stale):
+                os.remove(stale)
+        self.server_procs = [self.spawn(["pipewire"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)]
+        if not wait_for(lambda: os.path.exists(socket), 5):
+            raise RuntimeError("private PipeWire server did not start")
+        self.server_procs += [self.spawn([name], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                              for name in ("wireplumber", "pipewire-pulse")]
+        self.pulse = self.server_procs[-1]  # the one that speaks PulseAudio's protocol
+        if not wait_for(self.pactl_answers, 10):
+            raise RuntimeError("private PipeWire PulseAudio server did not start")
+        if self.with_sink:
+            self.pactl("load-module", "module-null-sink", "sink_name=levora_test")
+            # WirePlumber makes the new sink the default once it has seen it.
+            if not wait_for(lambda: self.pactl("get-default-sink").strip() == "levora_test", 10):
+                raise RuntimeError("PipeWire did not make the null sink the default")
+
+    def pactl_answers(self):
+        return self.run(["pactl", "info"], check=False).returncode == 0
+
     def kill_pulse(self):
-        self.pulse.kill()
-        self.pulse.wait()
+        for proc in reversed(self.server_procs):
+            proc.kill()
+            proc.wait()
 
     def restart_pulse(self):
         self.kill_pulse()
@@ -130,8 +169,16 @@ class PrivateDesktop:
         log_path = os.path.join(self.dir, "openbox.log")
         log = open(log_path, "w")
         self.logs.append(log)
-        wm = self.spawn(["openbox", "--sm-disable"], stdout=log, stderr=subprocess.STDOUT)
-        if not wait_for(lambda: "Openbox" in self.run(["wmctrl", "-m"], check=False).stdout, 10):
+        # openbox now and then fails to open a display that Xvfb has only just
+        # announced; a second try finds it.
+        for _ in range(3):
+            wm = self.spawn(["openbox", "--sm-disable"], stdout=log, stderr=subprocess.STDOUT)
+            running = lambda: "Openbox" in self.run(["wmctrl", "-m"], check=False).stdout
+            wait_for(lambda: wm.poll() is not None or running(), 10)
+            if wm.poll() is None or running():
+                break
+            time.sleep(0.5)
+        if not running():
             with open(log_path) as f:
                 raise RuntimeError("the window manager did not start (exit %s): %s" % (wm.poll(), f.read()))
         self.spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",

@@ -1,6 +1,7 @@
 """Loopback capture keeps levelling when the default sink changes or the sound
 server restarts: the real levora binary on a private PulseAudio server."""
 import os
+import signal
 import subprocess
 import time
 import unittest
@@ -54,6 +55,27 @@ class Recovery(unittest.TestCase):
             self.assertIsNone(proc.poll())
             self.assert_tone_is_cut(desk, "levora_test")
             self.assertEqual(desk.stop(proc), 0)
+
+    def test_a_frozen_server_hangs_nothing_and_levelling_resumes_after_it(self):
+        with PrivateDesktop() as desk:
+            proc = self.start(desk)
+            time.sleep(1)
+            os.kill(desk.pulse.pid, signal.SIGSTOP)
+            try:
+                time.sleep(4)
+                self.assertIsNone(proc.poll())
+            finally:
+                os.kill(desk.pulse.pid, signal.SIGCONT)
+            time.sleep(4)  # the capture watch restarts capture
+            self.assert_tone_is_cut(desk, "levora_test")
+
+            # Frozen again: the event loop still serves an end request at once.
+            os.kill(desk.pulse.pid, signal.SIGSTOP)
+            try:
+                time.sleep(2)
+                self.assertEqual(desk.stop(proc, timeout=5), 0)
+            finally:
+                os.kill(desk.pulse.pid, signal.SIGCONT)
 
 
 if __name__ == "__main__":

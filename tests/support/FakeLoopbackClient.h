@@ -4,6 +4,7 @@
 #include "audio/LoopbackPacketQueue.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,6 +58,10 @@ public:
         return !line_->failStop;
     }
     bool IsStillDefault() override { return line_->stillDefault; }
+    void WakeWhenWaiting(std::int32_t frames, std::function<void()> wake) override {
+        line_->queue->WakeWhenWaiting(frames, std::move(wake));
+    }
+    std::int64_t WaitingFrames() override { return line_->queue->WaitingFrames(); }
     bool GetNextPacketSize(std::int32_t& frames) override {
         return line_->queue->GetNextPacketSize(frames);
     }

@@ -159,6 +159,18 @@ void PrivatePulseServer::Kill() {
     server_ = -1;
 }
 
+void PrivatePulseServer::Freeze() {
+    if (server_ > 0) {
+        ::kill(server_, SIGSTOP);
+    }
+}
+
+void PrivatePulseServer::Thaw() {
+    if (server_ > 0) {
+        ::kill(server_, SIGCONT);
+    }
+}
+
 bool PrivatePulseServer::Restart() {
     Kill();
     return Start();

@@ -27,6 +27,10 @@ public:
     // Kills the server at once (SIGKILL), as a crash would.
     void Kill();
     bool Restart();
+    // Stops the server without ending it (SIGSTOP), as a hung server would be, and
+    // lets it go on again (SIGCONT).
+    void Freeze();
+    void Thaw();
     bool IsRunning() const { return server_ > 0; }
 
     const std::string& SinkName() const { return sinkName_; }

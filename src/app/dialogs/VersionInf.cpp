@@ -3,6 +3,7 @@
 #include "dialogs/AboutBoxPictures.h"
 #include "dialogs/AboutBoxTexts.h"
 #include "dialogs/ApplyFormFont.h"
+#include "main/AppVersion.h"
 #include "main/MessageBox.h"
 #include "settings/LevoraDef.h"
 
@@ -52,7 +53,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     Image2 = MakeLabel(this, "Image2", {8, 4, 32, 32}, font());
     Image2->setPixmap(FaderIcon());
     Label3 = MakeLabel(this, "Label3", {46, 8, 117, 21}, FontOf("Times New Roman", 19));
-    Label3->setText(QStringLiteral("Levora " LEVORA_VERSION));
+    Label3->setText(QStringLiteral("Levora ") + AppVersion());
     Image1 = MakeLabel(this, "Image1", {10, 46, 29, 29}, font());
     Image1->setPixmap(MakerLogo());
     MesLbl = MakeLabel(this, "MesLbl", {42, 54, 122, 14}, FontOf("Arial", 11));

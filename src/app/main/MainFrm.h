@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -75,6 +76,7 @@ public:
     int32_t CurrentVolume() const { return CurrentVolume_; }
     bool IsDisplayActive() const { return DisplayActive; }
     bool IsRestarting() const { return Restarting; }
+    bool IsPollingShortcuts() const; // HotKeyTimer runs
     const QAction* LoopBackMenuItem() const { return LoopBackMenu; }
     const QAction* StereoMixerMenuItem() const { return StereoMixerMenu; }
     const VolumeHistoryState& VolumeHistory() const { return VolumeHistory_; }
@@ -139,6 +141,7 @@ private:
     void ApplyVolume(int32_t volume);
     void SetBreakerColor(uint32_t vclColor);
     void StartVolumeThread();
+    void RestoreStartVolume();
     static VolumeDeviceAccess MasterVolumeAccess();
 
     // Settings shown by the window.
@@ -248,6 +251,7 @@ private:
     KalmanFilter VolumeKalman;
     int32_t CurrentVolume_ = 0;
     uint32_t StartVolume = 0;
+    std::vector<uint32_t> StartChannelVolumes; // the device's own values; empty if unread
     uint32_t StartMute = 0;
     // The start values are only given back when they were really read: a
     // server that was missing at start-up must not be muted or blasted at exit.

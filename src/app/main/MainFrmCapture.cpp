@@ -70,13 +70,17 @@ bool TMainForm::StopCapture() {
     DeviceCheckTimer->stop();
     VolumeThread->SetReady(false);
     EndRecordingForRestart();
-    if (!ActiveDevice->Close()) {
-        return false;
-    }
+    // A device that failed to close (the sound server went away) is stopped
+    // as far as it goes; the rest of the capture stops all the same.
+    const bool closed = ActiveDevice->Close();
     HotKeyTimer->stop();
     VolumeHistory_.Clear();
     Decision.AiHistogram.Empty();
-    return true;
+    return closed;
+}
+
+bool TMainForm::IsPollingShortcuts() const {
+    return HotKeyTimer->isActive();
 }
 
 void TMainForm::DeviceCheckTimerTimer() {

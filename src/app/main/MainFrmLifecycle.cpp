@@ -125,6 +125,9 @@ void TMainForm::FormShow() {
     LastSwitchTick = 0;
 
     StartVolumeKnown = GetMasterVolume(StartVolume);
+    if (!GetMasterChannelVolumes(StartChannelVolumes)) {
+        StartChannelVolumes.clear();
+    }
     VolumeKalman.Reset(static_cast<double>(StartVolume));
     uint32_t volume = 0;
     GetMasterVolume(volume);
@@ -223,6 +226,10 @@ void TMainForm::FormClose() {
     KeepRecordingAtExit();
     StoreWindowState();
     SaveSettings();
+    // Closing the device lets events through: a pending restart or show must
+    // not start anything again while the window closes.
+    RebootTimer->stop();
+    ShowAfterTimer->stop();
     StopCapture();
     // Inactive, the thread writes nothing more: a cycle already under way
     // would otherwise overwrite the volume given back below.
@@ -230,11 +237,8 @@ void TMainForm::FormClose() {
     VolumeThread->SetActive(false);
     HotKeyTimer->stop();
     DeviceCheckTimer->stop();
-    RebootTimer->stop();
     VolumeHistory_.Clear();
-    if (StartVolumeKnown) {
-        SetMasterVolume(StartVolume);
-    }
+    RestoreStartVolume();
     if (StartMuteKnown) {
         SetMasterMute(StartMute);
     }

@@ -34,6 +34,16 @@ VolumeDeviceAccess TMainForm::MasterVolumeAccess() {
             .Write = [](uint32_t volume) { SetMasterVolume(volume); }};
 }
 
+void TMainForm::RestoreStartVolume() {
+    // The device's own values where it has them: the units may round them by a step.
+    if (!StartChannelVolumes.empty() && SetMasterChannelVolumes(StartChannelVolumes)) {
+        return;
+    }
+    if (StartVolumeKnown) {
+        SetMasterVolume(StartVolume);
+    }
+}
+
 void TMainForm::StartVolumeThread() {
     VolumeThread->SetBlockPeriod(BlockPeriodMs);
     VolumeThread->SetReady(true);

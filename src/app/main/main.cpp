@@ -9,6 +9,7 @@
 #include "dialogs/VersionInf.h"
 #include "dialogs/VolumeAreaCorrectionSettingFrm.h"
 #include "instance/SingleInstanceLock.h"
+#include "main/CommandLine.h"
 #include "main/MainFrm.h"
 #include "main/MessageBox.h"
 #include "main/SessionEnd.h"
@@ -22,10 +23,14 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <exception>
+#include <optional>
 
 using namespace levora;
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> answered = AnswerCommandLine(argc, argv)) {
+        return *answered;
+    }
     SingleInstanceLock lock("__Levora__");
     if (!lock.Acquired()) {
         return 0; // another Levora runs for this user

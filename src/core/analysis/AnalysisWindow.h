@@ -15,6 +15,22 @@ constexpr int32_t kNarrowGaussianWindow = 6;
 constexpr int32_t kTaperedFlatTopWindow = 7;
 constexpr int32_t kDefaultWindowType = kBlackmanWindow;
 
+// True for the types above; any other stored value has no window of its own.
+constexpr bool HasWindowOfItsOwn(int32_t windowType) {
+    switch (windowType) {
+    case kHannWindow:
+    case kHammingWindow:
+    case kBlackmanWindow:
+    case kTriangleWindow:
+    case kGaussianWindow:
+    case kNarrowGaussianWindow:
+    case kTaperedFlatTopWindow:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Fills coefficients[0..n-1] with the rising half of a window of length 2n that is
 // symmetric about its centre (the caller mirrors it onto the second half). Nothing
 // happens for n < 1; n is limited to the size of `coefficients`. A type without a

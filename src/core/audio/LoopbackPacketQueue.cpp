@@ -34,8 +34,20 @@ void LoopbackPacketQueue::Push(const std::uint8_t* data, std::size_t bytes) {
     }
 }
 
+void LoopbackPacketQueue::WakeWhenWaiting(std::int32_t frames, std::function<void()> wake) {
+    std::lock_guard lock(mutex_);
+    wakeFrames_ = std::max(frames, 1);
+    wake_ = std::move(wake);
+}
+
+std::int64_t LoopbackPacketQueue::WaitingFrames() {
+    std::lock_guard lock(mutex_);
+    return waitingFrames_;
+}
+
 void LoopbackPacketQueue::Publish(Entry entry) {
     std::lock_guard lock(mutex_);
+    const bool wasShort = waitingFrames_ < wakeFrames_;
     waitingFrames_ += entry.Frames;
     waiting_.push_back(std::move(entry));
     bool dropped = false;
@@ -46,6 +58,9 @@ void LoopbackPacketQueue::Publish(Entry entry) {
     }
     if (dropped) {
         waiting_.front().Discontinuity = true;
+    }
+    if (wake_ && wasShort && waitingFrames_ >= wakeFrames_) {
+        wake_();
     }
 }
 

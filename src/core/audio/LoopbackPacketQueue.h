@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -23,6 +24,11 @@ public:
     // Producer side, one thread at a time. `data` null stands for `bytes` of
     // silence; a packet made of silence alone is marked silent.
     void Push(const std::uint8_t* data, std::size_t bytes);
+
+    // `wake` runs on the producer's thread each time the frames waiting reach
+    // `frames` from below; it must not block.
+    void WakeWhenWaiting(std::int32_t frames, std::function<void()> wake);
+    std::int64_t WaitingFrames();
 
     // Consumer side, one thread.
     bool GetNextPacketSize(std::int32_t& frames) override;
@@ -50,6 +56,8 @@ private:
     std::mutex mutex_;
     std::deque<Entry> waiting_;
     std::int64_t waitingFrames_ = 0;
+    std::int64_t wakeFrames_ = 0;
+    std::function<void()> wake_;
     // The packet between GetBuffer and ReleaseBuffer; only the consumer touches it.
     Entry held_;
     bool holding_ = false;

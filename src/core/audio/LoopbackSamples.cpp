@@ -12,13 +12,11 @@ std::int32_t SamplesPerBlockOf(std::int32_t blockPeriodMs, std::int32_t channels
     return blockPeriodMs * channels * sampleRate / 1000;
 }
 
-std::int32_t LoopbackPacketFrames(std::int32_t samplesPerBlock, std::int32_t channels) {
-    constexpr std::int32_t kPacketsPerBlock = 12;
+std::int32_t LoopbackBlockFrames(std::int32_t samplesPerBlock, std::int32_t channels) {
     if (channels <= 0 || samplesPerBlock <= 0) {
         return 1;
     }
-    const std::int32_t blockFrames = (samplesPerBlock + channels - 1) / channels;
-    return (blockFrames + kPacketsPerBlock - 1) / kPacketsPerBlock;
+    return (samplesPerBlock + channels - 1) / channels;
 }
 
 std::int16_t FloatToSample16(float value, std::int16_t previous) {

@@ -13,10 +13,9 @@ namespace levora {
 std::int32_t SamplesPerBlockOf(std::int32_t blockPeriodMs, std::int32_t channels,
                                std::int32_t sampleRate);
 
-// Frames per packet of a loopback capture: about 10 ms, sized so that twelve
-// packets make one block exactly (of `samplesPerBlock` values). The gathering then
-// ends a block without overshoot and blocks follow each other at the block rate.
-std::int32_t LoopbackPacketFrames(std::int32_t samplesPerBlock, std::int32_t channels);
+// Frames of a loopback capture that make one block of `samplesPerBlock` values,
+// rounded up (5513 for stereo at 44100 Hz), and at least 1.
+std::int32_t LoopbackBlockFrames(std::int32_t samplesPerBlock, std::int32_t channels);
 
 // One float sample as a 16-bit value: trunc(v * 32768), saturated to the 16-bit
 // range, so +1.0 gives 32767. A NaN repeats `previous`.

@@ -1,5 +1,7 @@
 #include "settings/LevoraDef.h"
+#include "analysis/AnalysisWindow.h"
 #include "settings/SettingsMessages.h"
+#include "settings/ValueRange.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +15,16 @@ namespace {
 
 constexpr std::string_view kSetting = "SETTING";
 constexpr std::string_view kLoudness = "LOUDNESS";
+
+// The ranges the window and the dialogs offer; a hand-edited value beyond them
+// would drive the decision's arithmetic outside what it is made for.
+constexpr ValueRange kSlotIndexRange{0, kSettingSlotCount - 1, ValueRange::Outside::Default};
+constexpr ValueRange kStoredDownSpeedRange{0, kDownSpeedTop - 1};
+constexpr ValueRange kStoredUpSpeedRange{0, kUpSpeedTop - 1};
+constexpr ValueRange kWindowTypeRange{kHannWindow, kTaperedFlatTopWindow,
+                                      ValueRange::Outside::Default, HasWindowOfItsOwn};
+constexpr ValueRange kThresholdRange{0, 60};
+constexpr ValueRange kSilentTimeRange{0, 9};
 
 // Full-width digit ("１" for 1), as the Japanese value names carry it.
 std::string FullWidthDigit(int digit) {
@@ -35,6 +47,9 @@ public:
     virtual ~SettingsVisitor() = default;
     virtual void Integer(std::string_view section, const std::string& name, std::int32_t& field,
                          std::int32_t defaultValue) = 0;
+    // An integer that is brought into `range` when it is read.
+    virtual void RangedInteger(const std::string& name, std::int32_t& field,
+                               std::int32_t defaultValue, const ValueRange& range) = 0;
     virtual void Bool(const std::string& name, bool& field, bool defaultValue) = 0;
     virtual void String(const std::string& name, std::string& field,
                         std::string_view defaultValue) = 0;
@@ -48,7 +63,7 @@ void Visit(LevoraSettings& s, SettingsVisitor& v) {
     const auto integer = [&](const std::string& name, std::int32_t& field, std::int32_t value) {
         v.Integer(kSetting, name, field, value);
     };
-    integer("設定番号", s.CurrentSetting, 0);
+    v.RangedInteger("設定番号", s.CurrentSetting, 0, kSlotIndexRange);
     integer("Ｘ座標", s.WindowX, 100);
     integer("Ｙ座標", s.WindowY, 100);
     v.Bool("グラフ表示", s.GraphVisible, false);
@@ -80,13 +95,16 @@ void Visit(LevoraSettings& s, SettingsVisitor& v) {
         v.String(NameWithDigitFromTwo("ミュートショートカット", i), slots(i).MuteShortcut, "");
     }
     for (int i = 0; i < kSettingSlotCount; ++i) {
-        integer(NameWithDigitFromTwo("反応速度", i), slots(i).DownSpeed, 24);
+        v.RangedInteger(NameWithDigitFromTwo("反応速度", i), slots(i).DownSpeed, 24,
+                        kStoredDownSpeedRange);
     }
     for (int i = 0; i < kSettingSlotCount; ++i) {
-        integer(NameWithDigitFromTwo("上り反応速度", i), slots(i).UpSpeed, 192);
+        v.RangedInteger(NameWithDigitFromTwo("上り反応速度", i), slots(i).UpSpeed, 192,
+                        kStoredUpSpeedRange);
     }
     for (int i = 0; i < kSettingSlotCount; ++i) {
-        integer(i == 0 ? "WINDOW" : "WINDOW" + std::to_string(i + 1), slots(i).FftWindowType, 2);
+        v.RangedInteger(i == 0 ? "WINDOW" : "WINDOW" + std::to_string(i + 1),
+                        slots(i).FftWindowType, kDefaultWindowType, kWindowTypeRange);
     }
     for (int i = 0; i < kSettingSlotCount; ++i) {
         v.Bool("AI0" + std::to_string(i + 1), slots(i).AiOn, false);
@@ -94,12 +112,12 @@ void Visit(LevoraSettings& s, SettingsVisitor& v) {
 
     v.IntegerAsFlag("WAWEVIEWTYPE", s.WaveViewType);
     v.Bool("FORCEVOLCTRL", s.ForceVolCtrl, true);
-    integer("FORCEVOLCTRLDIFF", s.ForceVolCtrlDiff, 35);
+    v.RangedInteger("FORCEVOLCTRLDIFF", s.ForceVolCtrlDiff, 35, kThresholdRange);
     v.BoolAsInteger("LOGARITHMICVOLUMEDISP", s.LogarithmicVolumeDisp);
     integer("LANGUAGE", s.Language, 0);
     v.Bool("ISVOLUMEAREACORRECTIONSETTING", s.IsVolumeAreaCorrection, true);
-    integer("VOLUMEAREACORRECTIONSETTING", s.VolumeAreaCorrection, 25);
-    integer("SILENTAVGVOLTIME", s.SilentAvgVolTime, 2);
+    v.RangedInteger("VOLUMEAREACORRECTIONSETTING", s.VolumeAreaCorrection, 25, kThresholdRange);
+    v.RangedInteger("SILENTAVGVOLTIME", s.SilentAvgVolTime, 2, kSilentTimeRange);
     v.String("CHANGESHORTCUTSTR", s.ChangeShortcutStr, "");
     integer("SOUNDSOURCETYPE", s.SoundSourceType, 0);
 
@@ -117,6 +135,20 @@ public:
                  std::int32_t defaultValue) override {
         field = ini_.ReadInteger(section, name, defaultValue);
     }
+    void RangedInteger(const std::string& name, std::int32_t& field, std::int32_t defaultValue,
+                       const ValueRange& range) override {
+        const std::int32_t stored = ini_.ReadInteger(kSetting, name, defaultValue);
+        field = range.Bring(stored, defaultValue);
+        if (field != stored) {
+            StoreIssue issue;
+            issue.kind = StoreIssue::Kind::OutOfRange;
+            issue.section = kSetting;
+            issue.name = name;
+            issue.storedValue = stored;
+            issue.usedValue = field;
+            outOfRange_.push_back(std::move(issue));
+        }
+    }
     void Bool(const std::string& name, bool& field, bool defaultValue) override {
         field = ini_.ReadBool(kSetting, name, defaultValue);
     }
@@ -131,8 +163,12 @@ public:
         field = ini_.ReadInteger(kSetting, name, 0);
     }
 
+    // The values that were brought into their range, in the order read.
+    const std::vector<StoreIssue>& OutOfRange() const { return outOfRange_; }
+
 private:
     ZBRegIni& ini_;
+    std::vector<StoreIssue> outOfRange_;
 };
 
 class Saver : public SettingsVisitor {
@@ -141,6 +177,10 @@ public:
     void Integer(std::string_view section, const std::string& name, std::int32_t& field,
                  std::int32_t /*defaultValue*/) override {
         ini_.WriteInteger(section, name, field);
+    }
+    void RangedInteger(const std::string& name, std::int32_t& field, std::int32_t /*defaultValue*/,
+                       const ValueRange& /*range*/) override {
+        ini_.WriteInteger(kSetting, name, field);
     }
     void Bool(const std::string& name, bool& field, bool /*defaultValue*/) override {
         ini_.WriteBool(kSetting, name, field);
@@ -186,16 +226,15 @@ void LoadSettings() {
     ZBRegIni ini;
     Loader loader(ini);
     Visit(GlobalSettings, loader);
-    if (GlobalSettings.CurrentSetting < 0 || GlobalSettings.CurrentSetting >= kSettingSlotCount) {
-        GlobalSettings.CurrentSetting = 0;
-    }
     ini.Close();
     // A store left alone because it could not be read will refuse the saves
     // that follow; the user learns that now, not again at each save.
     saveFailing = std::ranges::any_of(ini.Issues(), [](const StoreIssue& issue) {
         return issue.kind == StoreIssue::Kind::Unreadable;
     });
-    Report(ini.Issues());
+    std::vector<StoreIssue> issues = ini.Issues();
+    issues.insert(issues.end(), loader.OutOfRange().begin(), loader.OutOfRange().end());
+    Report(issues);
 }
 
 void SaveSettings() {

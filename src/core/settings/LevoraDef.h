@@ -62,8 +62,9 @@ struct LevoraSettings {
 // The settings record; touched on the main thread only.
 extern LevoraSettings GlobalSettings;
 
-// Reads every value (a missing or unreadable one gives its default). A
-// CurrentSetting outside 0..4 becomes 0.
+// Reads every value (a missing or unreadable one gives its default). A value
+// with a range (current setting, speeds, window types, thresholds, silent time)
+// is brought into it, and the user is told which were.
 void LoadSettings();
 
 // Writes every value. When that fails the record is kept as it is and the

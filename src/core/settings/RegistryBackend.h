@@ -17,6 +17,7 @@ struct StoreIssue {
         SetAside,       // the store could not be read and was moved to `movedTo`
         Unreadable,     // the store could not be read nor moved aside; it is left alone
         UnexpectedType, // `name` in `section` has a registry type Levora cannot read there
+        OutOfRange,     // `name` in `section` held `storedValue`; `usedValue` is used instead
         WriteFailed,    // the store could not be written
     };
     Kind kind = Kind::WriteFailed;
@@ -24,9 +25,11 @@ struct StoreIssue {
     std::string movedTo;                // SetAside
     std::optional<RegParseError> parse; // SetAside because of the contents
     std::string systemError;            // the system's reason, when there is one
-    std::string section;                // UnexpectedType
-    std::string name;                   // UnexpectedType
+    std::string section;                // UnexpectedType, OutOfRange
+    std::string name;                   // UnexpectedType, OutOfRange
     std::uint32_t type = 0;             // UnexpectedType
+    std::int32_t storedValue = 0;       // OutOfRange
+    std::int32_t usedValue = 0;         // OutOfRange
 };
 
 // Where the registry tree under HKEY_CURRENT_USER\Software\Brightfen\Levora

@@ -87,6 +87,7 @@ std::string Describe(const StoreIssue& issue, bool japanese) {
                          ").\nLevora keeps them while it runs and tries again at the "
                          "next save.";
     case Kind::UnexpectedType:
+    case Kind::OutOfRange:
         break;
     }
     return {};
@@ -110,6 +111,25 @@ std::string DescribeUnexpectedTypes(const std::vector<StoreIssue>& issues, bool 
                           list;
 }
 
+std::string DescribeOutOfRange(const std::vector<StoreIssue>& issues, bool japanese) {
+    std::string list;
+    for (const StoreIssue& issue : issues) {
+        if (issue.kind == Kind::OutOfRange) {
+            list += "\n  " + issue.section + "\\" + issue.name + ": " +
+                    std::to_string(issue.storedValue) + " → " + std::to_string(issue.usedValue);
+        }
+    }
+    if (list.empty()) {
+        return {};
+    }
+    return japanese ? "設定ファイルの次の値は範囲外のため、範囲内の値を使います（次に保存するときに"
+                      "その値で置き換えられます）：" +
+                          list
+                    : "These values in the settings file lie outside the range Levora can use, "
+                      "so these values are used instead (and saved in their place next time):" +
+                          list;
+}
+
 } // namespace
 
 std::string DescribeStoreIssues(const std::vector<StoreIssue>& issues, std::int32_t language) {
@@ -124,6 +144,7 @@ std::string DescribeStoreIssues(const std::vector<StoreIssue>& issues, std::int3
         add(Describe(issue, japanese));
     }
     add(DescribeUnexpectedTypes(issues, japanese));
+    add(DescribeOutOfRange(issues, japanese));
     return message;
 }
 

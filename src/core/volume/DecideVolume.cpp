@@ -31,17 +31,23 @@ struct Excess {
     std::int32_t Sum = 0;         // Σ of the louder channel's level, negative dB
 };
 
+// The weights and the target have no bound of their own (the target steps by
+// one per click, the file may hold anything): the excess is summed in 64 bits
+// and kept within 32, far beyond any level that changes the outcome.
 Excess ExcessOverTarget(const DecisionInput& in) {
     const BandLevelTable& band = *in.BandLevel;
-    const std::int32_t T = in.TargetDb;
+    const std::int64_t T = in.TargetDb;
+    std::int64_t g = ExcessStart;
     Excess e;
     for (std::size_t i = 0; i < 20; ++i) {
         const std::int32_t L = band[0][i];
         const std::int32_t R = band[1][i];
-        const std::int32_t W = in.Loudness[i];
-        e.G = std::max({e.G, -(L + W + T), -(R + W + T)});
+        const std::int64_t W = in.Loudness[i];
+        g = std::max({g, -(L + W + T), -(R + W + T)});
         e.Sum -= std::min(L, R);
     }
+    e.G = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        g, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
     return e;
 }
 
@@ -137,9 +143,9 @@ VolumeDecision DecideVolume(const DecisionInput& in, DecisionState& state,
     // A broad, dense sound is raised less than a single loud band.
     if (g < 0 && in.IsVolumeAreaCorrection) {
         const std::int32_t avg = excess.Sum / AreaDivisor;
-        const std::int32_t areaFloor = in.TargetDb - in.VolumeAreaCorrection;
+        const std::int64_t areaFloor = std::int64_t{in.TargetDb} - in.VolumeAreaCorrection;
         if (avg > areaFloor) {
-            const std::int32_t e = areaFloor - avg;
+            const auto e = static_cast<double>(areaFloor - avg);
             v = static_cast<std::int32_t>(std::pow(10.0, e / 20.0) * v);
         }
     }

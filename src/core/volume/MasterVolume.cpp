@@ -93,6 +93,14 @@ bool SetMasterMute(std::uint32_t mute) {
     return Endpoint() != nullptr && Endpoint()->SetMute(mute != 0);
 }
 
+bool GetMasterChannelVolumes(std::vector<std::uint32_t>& channels) {
+    return Endpoint() != nullptr && Endpoint()->GetChannelVolumes(channels);
+}
+
+bool SetMasterChannelVolumes(const std::vector<std::uint32_t>& channels) {
+    return Endpoint() != nullptr && Endpoint()->SetChannelVolumes(channels);
+}
+
 void ReleaseMasterVolume() {
     Endpoint().reset();
     LastKnownVolume().reset();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace levora {
 
@@ -16,6 +17,12 @@ public:
     virtual bool SetMasterVolumeLevelScalar(double level) = 0;
     virtual bool GetMute(bool& muted) = 0;
     virtual bool SetMute(bool muted) = 0;
+    // The device's own volume values, one per channel, for giving back exactly what
+    // was found; a device without them reports failure.
+    virtual bool GetChannelVolumes(std::vector<std::uint32_t>& /*channels*/) { return false; }
+    virtual bool SetChannelVolumes(const std::vector<std::uint32_t>& /*channels*/) {
+        return false;
+    }
 };
 
 // Binds a new EndpointVolume to the then-default playback device, or returns null
@@ -42,6 +49,10 @@ bool SetMasterVolume(std::uint32_t volume);
 // On failure `mute` is 1: an unreadable device counts as muted.
 bool GetMasterMute(std::uint32_t& mute);
 bool SetMasterMute(std::uint32_t mute);
+// The device's own per-channel values: what it holds exactly, which the units
+// above may round (PulseAudio's 32768 reads as 8191 units, which go back as 32767).
+bool GetMasterChannelVolumes(std::vector<std::uint32_t>& channels);
+bool SetMasterChannelVolumes(const std::vector<std::uint32_t>& channels);
 
 // Drops the endpoint and everything remembered about it, e.g. at shutdown.
 void ReleaseMasterVolume();

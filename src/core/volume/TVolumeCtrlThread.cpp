@@ -173,6 +173,7 @@ bool TVolumeCtrlThread::RunCycle() {
     if (!calls_.Synchronize([this] { ReadDeviceVolume(); })) {
         return true;
     }
+    const double read = DeviceVolume;
     double O = DeviceVolume;
     if (std::abs(O - SmoothVolume) < 1.0) {
         // Nobody else moved the volume: keep the fractional position.
@@ -190,7 +191,11 @@ bool TVolumeCtrlThread::RunCycle() {
     const double high = static_cast<double>(volumeMax_.load());
     ApplyValue = static_cast<std::int32_t>(std::clamp(SmoothVolume, low, high));
 
-    calls_.Synchronize([this] { WriteApplyValue(); });
+    // Writing back the value just read changes nothing on the device: the call to
+    // the main thread is spared (most cycles once the glide has settled).
+    if (static_cast<double>(ApplyValue) != read) {
+        calls_.Synchronize([this] { WriteApplyValue(); });
+    }
     return true;
 }
 

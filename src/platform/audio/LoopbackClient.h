@@ -16,6 +16,10 @@ public:
     virtual bool Stop() = 0;
     // The device check: the captured output is still there and still the default.
     virtual bool IsStillDefault() = 0;
+    // `wake` runs on the capture's own thread each time the packets waiting reach
+    // `frames`; it must not block.
+    virtual void WakeWhenWaiting(std::int32_t frames, std::function<void()> wake) = 0;
+    virtual std::int64_t WaitingFrames() = 0;
 };
 
 // Opens a client on the then-default output; null with the failed step otherwise.

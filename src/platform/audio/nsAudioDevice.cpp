@@ -75,6 +75,7 @@ bool nsAudioDevice::Init() {
     BlockTimer->setInterval(BlockPeriodMs / 4);
     QObject::connect(BlockTimer.get(), &QTimer::timeout, [this] { BlockTimerTimer(); });
     Flags = 0;
+    AwaitingFirstBuffer = false;
     return true;
 }
 
@@ -99,6 +100,7 @@ bool nsAudioDevice::Start() {
     BlockTimer->start();
     Flags |= kRunning;
     LastArrivalTick = Tick_();
+    AwaitingFirstBuffer = true;
     return true;
 }
 
@@ -112,6 +114,7 @@ void nsAudioDevice::OnBufferDone(const std::uint8_t* bytes, std::int32_t count) 
         return;
     }
     LastArrivalTick = Tick_();
+    AwaitingFirstBuffer = false;
     try {
         PublishRaw(bytes, static_cast<std::size_t>(count > 0 ? count : 0));
         SplitInterleaved16(bytes, count, (*Slots)[static_cast<std::size_t>(WriteSlot)]);
@@ -148,6 +151,7 @@ bool nsAudioDevice::Close() {
             Stream.reset();
         }
         Flags = 0;
+        AwaitingFirstBuffer = false;
         return true;
     } catch (...) {
         return false;
@@ -269,7 +273,9 @@ bool nsAudioDevice::SetOnBlock(TSampleBlockEvent onBlock) {
 }
 
 bool nsAudioDevice::IsAlive() {
-    return WithinMs(Tick_(), LastArrivalTick, 4 * BlockPeriodMs);
+    // Until the first buffer, LastArrivalTick is the tick of Start.
+    const std::uint32_t limit = AwaitingFirstBuffer ? kStartupGraceMs : 4 * BlockPeriodMs;
+    return WithinMs(Tick_(), LastArrivalTick, limit);
 }
 
 std::int32_t nsAudioDevice::IsLoopback() {

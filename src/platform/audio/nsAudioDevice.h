@@ -69,6 +69,9 @@ protected:
     static constexpr std::int32_t BlockPeriodMs = 125;
     // 125 ms of 44100 Hz 16-bit stereo; not rounded to whole frames.
     static constexpr std::int32_t BufferBytes = BlockPeriodMs * 176400 / 1000;
+    // A stream that has not delivered its first buffer yet is still being set
+    // up by the sound server (slow on a cold start): it is not dead before this.
+    static constexpr std::uint32_t kStartupGraceMs = 2000;
     static constexpr int kCloseWaitRounds = 16;
     static constexpr int kCloseWaitMs = 10;
 
@@ -87,6 +90,7 @@ protected:
     std::unique_ptr<QTimer> BlockTimer;
     TickSource Tick_;
     std::atomic<Tick> LastArrivalTick{0};
+    std::atomic<bool> AwaitingFirstBuffer{false};
     std::atomic<bool> Recording{false};
     // The capture format as a WAV file records it.
     WaveFormatRecord Format;

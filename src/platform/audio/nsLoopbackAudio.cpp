@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kPollMs = 10;
 constexpr std::chrono::milliseconds kPollWait{kPollMs};
+// An event that finds its block waiting still sleeps twice: first, and once after
+// taking the packets.
+constexpr int kEventWithBlockMs = 2 * kPollMs;
 
 // The loopback device records through its client, never through a capture stream.
 std::unique_ptr<CaptureStream> NoCaptureStream() {
@@ -72,11 +75,17 @@ bool nsLoopbackAudio::Init() {
     SamplesPerBlock = SamplesPerBlockOf(BlockPeriodMs, Channels, SampleRate);
     Client = std::move(client);
     ++ClientGeneration;
+    Client->WakeWhenWaiting(BlockFrames(), [this] {
+        QMetaObject::invokeMethod(WakeTarget.get(), [this] { OnBlockWaiting(); },
+                                  Qt::QueuedConnection);
+    });
 
     Recording = false;
     WavFormat = Pcm16Format(SampleRate, Channels, 18);
     ErrorFlag = false;
     CaptureTimer = std::make_unique<QTimer>();
+    // Its wait is part of the block spacing: a coarse timer would stretch it.
+    CaptureTimer->setTimerType(Qt::PreciseTimer);
     CaptureTimer->setInterval(BlockPeriodMs / 2);
     QObject::connect(CaptureTimer.get(), &QTimer::timeout, [this] { CaptureTimerTimer(); });
     return true;
@@ -152,6 +161,43 @@ void nsLoopbackAudio::FreeCaptureTimer() {
     }
 }
 
+std::int32_t nsLoopbackAudio::BlockFrames() const {
+    return LoopbackBlockFrames(SamplesPerBlock, Channels);
+}
+
+int nsLoopbackAudio::NextEventDelayMs(GatherResult delivered) {
+    // After a block of silence the next event comes sooner: its first sleep and
+    // empty polls take the place of the timer's wait, and blocks stay one block
+    // period apart instead of drifting to 150 ms.
+    if (delivered == GatherResult::Silence) {
+        return BlockPeriodMs - (kIdlePollsBeforeDeviceCheck + 2) * kPollMs;
+    }
+    // A block that waits already is taken one block period after this one.
+    if (Client != nullptr && Client->WaitingFrames() >= BlockFrames()) {
+        return BlockPeriodMs - kEventWithBlockMs;
+    }
+    // Otherwise the client's wake brings the next block; the timer only stands in
+    // for it when the sound stops.
+    return BlockPeriodMs + BlockPeriodMs / 2;
+}
+
+void nsLoopbackAudio::OnBlockWaiting() {
+    // A wake that was overtaken (an event took the block meanwhile) is dropped.
+    if (!Started || Client == nullptr || CaptureTimer == nullptr || InCaptureEvent ||
+        Client->WaitingFrames() < BlockFrames()) {
+        return;
+    }
+    // The event keeps blocks a block period apart: start it when that costs no
+    // further wait.
+    const Tick elapsed = Tick_() - LastArrivalTick;
+    const auto due = static_cast<Tick>(BlockPeriodMs - kEventWithBlockMs);
+    if (elapsed < due) {
+        CaptureTimer->start(static_cast<int>(due - elapsed));
+        return;
+    }
+    CaptureTimerTimer();
+}
+
 void nsLoopbackAudio::CaptureTimerTimer() {
     if (CaptureTimer == nullptr || InCaptureEvent) {
         return;
@@ -200,13 +246,7 @@ void nsLoopbackAudio::CaptureTimerTimer() {
         LastArrivalTick = Tick_();
         // The receiver may have closed or reopened the device meanwhile.
         if (CaptureTimer != nullptr && generation == ClientGeneration) {
-            // After a block of silence the next event comes sooner: its first sleep
-            // and empty polls take the place of the timer's wait, and blocks stay one
-            // block period apart instead of drifting to 150 ms.
-            constexpr int afterSilenceMs =
-                BlockPeriodMs - (kIdlePollsBeforeDeviceCheck + 2) * kPollMs;
-            CaptureTimer->start(result == GatherResult::Silence ? afterSilenceMs
-                                                                : BlockPeriodMs / 2);
+            CaptureTimer->start(NextEventDelayMs(result));
         }
     } catch (...) {
         ErrorFlag = true;

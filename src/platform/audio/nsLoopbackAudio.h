@@ -11,8 +11,9 @@
 namespace levora {
 
 // Loopback capture of the default output: the mix of everything played, before the
-// master volume. Packets wait in the client until the 62 ms CaptureTimer gathers
-// them into one block on the main thread and delivers it. When nothing arrives for
+// master volume. Packets wait in the client; once a block's worth waits, the client
+// wakes the main thread, which gathers them into one block and delivers it. The
+// CaptureTimer runs the same event when no wake comes: when nothing arrives for
 // seven polls the device is checked: the same default output gives a block of
 // silence, another one (or none) marks the device not alive, and a restart binds
 // to the then-default output.
@@ -38,6 +39,9 @@ private:
 
     bool ReleaseAll();
     void FreeCaptureTimer();
+    void OnBlockWaiting();
+    int NextEventDelayMs(GatherResult delivered);
+    std::int32_t BlockFrames() const;
 
     LoopbackClientFactory ClientFactory;
     std::unique_ptr<LoopbackClient> Client;
@@ -53,6 +57,8 @@ private:
     WaveFormatRecord WavFormat;
     std::unique_ptr<QTimer> CaptureTimer;
     bool InCaptureEvent = false;
+    // Receives the client's wakes on the main thread; outlives every client.
+    std::unique_ptr<QObject> WakeTarget = std::make_unique<QObject>();
 };
 
 } // namespace levora

@@ -2,7 +2,10 @@
 
 #include <pulse/error.h>
 #include <pulse/rtclock.h>
+#include <pulse/introspect.h>
 #include <pulse/timeval.h>
+
+#include <mutex>
 
 namespace levora {
 
@@ -28,7 +31,27 @@ bool IsFinal(pa_context_state_t state) {
     return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
 }
 
+void OnSubscribed(pa_context* /*context*/, int success, void* userdata) {
+    *static_cast<bool*>(userdata) = success != 0;
+}
+
 } // namespace
+
+std::shared_ptr<PulseConnection> PulseConnection::Shared(std::string& error) {
+    static std::mutex guard;
+    // Kept also while nobody uses it: a stalled server stays known as stalled, and a
+    // restart of capture does not pay for a new connection.
+    static std::shared_ptr<PulseConnection> current;
+    const std::lock_guard lock(guard);
+    if (current != nullptr) {
+        const PulseLock pulse(current->Mainloop());
+        if (current->IsAlive()) {
+            return current;
+        }
+    }
+    current = Connect("Levora", error);
+    return current;
+}
 
 std::shared_ptr<PulseConnection> PulseConnection::Connect(const std::string& clientName,
                                                           std::string& error, int timeoutMs) {
@@ -59,6 +82,11 @@ std::shared_ptr<PulseConnection> PulseConnection::Connect(const std::string& cli
     connection->WaitUntil([context] { return IsFinal(pa_context_get_state(context)); }, timeoutMs);
     const pa_context_state_t state = pa_context_get_state(context);
     if (state == PA_CONTEXT_READY) {
+        if (!connection->SubscribeToEvents(timeoutMs)) {
+            error = "PulseAudio: cannot follow the sound server's events: " +
+                    connection->LastErrorText();
+            return nullptr;
+        }
         return connection;
     }
     error = PA_CONTEXT_IS_GOOD(state)
@@ -75,6 +103,7 @@ PulseConnection::~PulseConnection() {
         {
             PulseLock lock(mainloop_);
             pa_context_set_state_callback(context_, nullptr, nullptr);
+            pa_context_set_subscribe_callback(context_, nullptr, nullptr);
             pa_context_disconnect(context_);
             pa_context_unref(context_);
         }
@@ -83,8 +112,61 @@ PulseConnection::~PulseConnection() {
     pa_threaded_mainloop_free(mainloop_);
 }
 
+bool PulseConnection::SubscribeToEvents(int timeoutMs) {
+    pa_context_set_subscribe_callback(context_, OnEvent, this);
+    bool subscribed = false;
+    const PulseOperation operation(pa_context_subscribe(
+        context_,
+        static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER),
+        OnSubscribed, &subscribed));
+    return Await(operation, timeoutMs) && subscribed;
+}
+
+void PulseConnection::OnEvent(pa_context* /*context*/, pa_subscription_event_type_t event,
+                              std::uint32_t index, void* userdata) {
+    auto* self = static_cast<PulseConnection*>(userdata);
+    for (const auto& [id, handler] : self->subscribers_) {
+        handler(event, index);
+    }
+}
+
+int PulseConnection::Subscribe(SubscriptionHandler handler) {
+    const int id = nextSubscriber_++;
+    subscribers_.emplace(id, std::move(handler));
+    return id;
+}
+
+void PulseConnection::Unsubscribe(int id) {
+    subscribers_.erase(id);
+}
+
 bool PulseConnection::IsReady() const {
-    return context_ != nullptr && pa_context_get_state(context_) == PA_CONTEXT_READY;
+    return context_ != nullptr && pa_context_get_state(context_) == PA_CONTEXT_READY && !stalled_;
+}
+
+bool PulseConnection::IsAlive() const {
+    return context_ != nullptr && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_));
+}
+
+void PulseConnection::MarkStalled() {
+    if (pa_context_get_state(context_) != PA_CONTEXT_READY) {
+        return;
+    }
+    stalled_ = true;
+    // Any answer shows the server is back. The library gives up on a request after
+    // its own long timeout (info null): then ask again.
+    const PulseOperation probe(pa_context_get_server_info(
+        context_,
+        [](pa_context* /*context*/, const pa_server_info* info, void* userdata) {
+            auto* self = static_cast<PulseConnection*>(userdata);
+            if (info != nullptr) {
+                self->stalled_ = false;
+                self->Signal();
+            } else {
+                self->MarkStalled();
+            }
+        },
+        this));
 }
 
 void PulseConnection::Signal() const {
@@ -92,8 +174,8 @@ void PulseConnection::Signal() const {
 }
 
 bool PulseConnection::WaitUntil(const std::function<bool()>& done, int timeoutMs) {
-    if (done()) {
-        return true;
+    if (done() || stalled_) {
+        return done();
     }
     // pa_threaded_mainloop_wait has no timeout of its own: a timer on the loop
     // wakes the wait at the deadline.
@@ -108,6 +190,9 @@ bool PulseConnection::WaitUntil(const std::function<bool()>& done, int timeoutMs
         pa_threaded_mainloop_wait(mainloop_);
     }
     pa_threaded_mainloop_get_api(mainloop_)->time_free(timer);
+    if (deadline.expired && !done()) {
+        MarkStalled();
+    }
     return done();
 }
 

@@ -4,7 +4,11 @@
 #include <pulse/operation.h>
 #include <pulse/thread-mainloop.h>
 
+#include <pulse/subscribe.h>
+
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -50,12 +54,24 @@ private:
 };
 
 // A threaded main loop with one context connected to the sound server named by the
-// environment (PULSE_SERVER, or the user's default). The connection is not
-// re-established by itself: once the server goes away IsReady() stays false, and
-// the owner connects anew. Streams and endpoint objects share it by shared_ptr so
-// it outlives them.
+// environment (PULSE_SERVER, or the user's default), subscribed to sink and server
+// events. The connection is not re-established by itself: once the server goes away
+// IsReady() stays false, and the owners connect anew. Streams and endpoint objects
+// share it by shared_ptr so it outlives them.
+//
+// A server that stops answering (frozen, not gone) marks the connection stalled at
+// the first wait that runs out: from then on IsReady() is false and waits return at
+// once, so no caller blocks again, until the server answers a probe.
 class PulseConnection {
 public:
+    // Called on the PulseAudio thread with the lock held.
+    using SubscriptionHandler =
+        std::function<void(pa_subscription_event_type_t event, std::uint32_t index)>;
+
+    // The process's connection, shared by every stream and the master volume: the
+    // current one while its context lives (also while stalled), else a new one. It
+    // lives until the process ends or the server goes away.
+    static std::shared_ptr<PulseConnection> Shared(std::string& error);
     // Connects within timeoutMs; never spawns a server. On failure returns null and
     // puts a readable reason into `error`.
     static std::shared_ptr<PulseConnection> Connect(const std::string& clientName,
@@ -69,7 +85,13 @@ public:
     pa_context* Context() const { return context_; }
 
     // The following require the lock (PulseLock on Mainloop()).
+    // Connected and answering.
     bool IsReady() const;
+    // The context has not failed: the server may still answer.
+    bool IsAlive() const;
+    // Sink and server events go to `handler` until Unsubscribe(id).
+    int Subscribe(SubscriptionHandler handler);
+    void Unsubscribe(int id);
     // Wakes WaitUntil; callbacks whose results a waiter looks for end with it.
     void Signal() const;
     // Waits until done() holds, the context stops being ready, or timeoutMs pass.
@@ -83,9 +105,16 @@ public:
 
 private:
     PulseConnection() = default;
+    bool SubscribeToEvents(int timeoutMs);
+    void MarkStalled();
+    static void OnEvent(pa_context* context, pa_subscription_event_type_t event,
+                        std::uint32_t index, void* userdata);
 
     pa_threaded_mainloop* mainloop_ = nullptr;
     pa_context* context_ = nullptr;
+    std::map<int, SubscriptionHandler> subscribers_;
+    int nextSubscriber_ = 0;
+    bool stalled_ = false;
 };
 
 } // namespace levora

@@ -243,6 +243,31 @@ TEST(LoopbackPacketQueue, DropsTheOldestSoundWhenTheConsumerFallsBehind) {
     EXPECT_FALSE(packet.Discontinuity);
 }
 
+// The consumer is woken once per block that comes to wait, not for every packet
+// pushed while one waits already.
+TEST(LoopbackPacketQueue, WakesWhenTheWaitingSoundReachesABlock) {
+    LoopbackPacketQueue queue(kFrameBytes, 400, 2000);
+    int wakes = 0;
+    queue.WakeWhenWaiting(800, [&wakes] { ++wakes; });
+    const auto packet = Frames(400, 0.5F);
+    queue.Push(packet.data(), packet.size());
+    EXPECT_EQ(wakes, 0);
+    EXPECT_EQ(queue.WaitingFrames(), 400);
+    queue.Push(packet.data(), packet.size());
+    EXPECT_EQ(wakes, 1);
+    queue.Push(packet.data(), packet.size());
+    EXPECT_EQ(wakes, 1) << "a block waits already";
+
+    LoopbackPacket taken;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(queue.GetBuffer(taken));
+        ASSERT_TRUE(queue.ReleaseBuffer(taken.Frames));
+    }
+    EXPECT_EQ(queue.WaitingFrames(), 400);
+    queue.Push(packet.data(), packet.size());
+    EXPECT_EQ(wakes, 2);
+}
+
 TEST(IsStillDefaultOutput, OnlyTheSameExistingOutputPasses) {
     EXPECT_TRUE(IsStillDefaultOutput("speakers", "speakers", true));
     EXPECT_FALSE(IsStillDefaultOutput("speakers", "headphones", true));

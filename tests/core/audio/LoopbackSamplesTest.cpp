@@ -34,11 +34,10 @@ TEST(SamplesPerBlockOf, IsAnEighthSecondOfAllChannels) {
     EXPECT_EQ(SamplesPerBlockOf(125, 6, 192000), 144000);
 }
 
-TEST(LoopbackPacketFrames, TwelvePacketsMakeOneBlock) {
-    EXPECT_EQ(LoopbackPacketFrames(12000, 2), 500);
-    EXPECT_EQ(LoopbackPacketFrames(11025, 2), 460); // 5512.5 frames, rounded up
-    EXPECT_GE(12 * 2 * LoopbackPacketFrames(11025, 2), 11025);
-    EXPECT_EQ(LoopbackPacketFrames(0, 2), 1);
+TEST(LoopbackBlockFrames, HoldAWholeBlock) {
+    EXPECT_EQ(LoopbackBlockFrames(12000, 2), 6000);
+    EXPECT_EQ(LoopbackBlockFrames(11025, 2), 5513); // 5512.5 frames, rounded up
+    EXPECT_EQ(LoopbackBlockFrames(0, 2), 1);
 }
 
 TEST(FloatToSample16, TruncatesAndSaturates) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <map>
 
 using namespace levora;
 using ::testing::HasSubstr;
@@ -227,9 +229,6 @@ TEST_F(LevoraDefTest, StoredFormsReadAndWriteBackAsTheyShould) {
         {"ミュートショートカット", RegValue::Sz("Ctrl+F1"),
          [&] { return s.Slots[0].MuteShortcut == "Ctrl+F1"; }, RegValue::Sz("Ctrl+F1")},
         {"設定番号", RegValue::Dword(4), [&] { return s.CurrentSetting == 4; }, RegValue::Dword(4)},
-        // A current setting that names no slot falls back to the first one.
-        {"設定番号", RegValue::Dword(7), [&] { return s.CurrentSetting == 0; }, RegValue::Dword(0)},
-        {"設定番号", RegValue::Sz("-1"), [&] { return s.CurrentSetting == 0; }, RegValue::Sz("0")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,9 +238,87 @@ TEST_F(LevoraDefTest, StoredFormsReadAndWriteBackAsTheyShould) {
         EXPECT_TRUE(c.loaded());
         SaveSettings();
         EXPECT_EQ(*Get(c.name), c.saved);
-        EXPECT_TRUE(c.loaded() || std::string(c.name) == "設定番号"); // saving changes no field
+        EXPECT_TRUE(c.loaded()); // saving changes no field
     }
     EXPECT_TRUE(messages_.empty());
+}
+
+// Each ranged value below, inside and above its range: the value used, the
+// message, and what the next save writes.
+TEST_F(LevoraDefTest, RangedValuesAreBroughtIntoTheirRangeAtLoad) {
+    struct Case {
+        const char* name;
+        std::int32_t stored;
+        std::int32_t used;
+    };
+    const LevoraSettings& s = GlobalSettings;
+    const std::map<std::string, std::function<std::int32_t()>> fields = {
+        {"設定番号", [&] { return s.CurrentSetting; }},
+        {"反応速度", [&] { return s.Slots[0].DownSpeed; }},
+        {"上り反応速度５", [&] { return s.Slots[4].UpSpeed; }},
+        {"WINDOW3", [&] { return s.Slots[2].FftWindowType; }},
+        {"FORCEVOLCTRLDIFF", [&] { return s.ForceVolCtrlDiff; }},
+        {"VOLUMEAREACORRECTIONSETTING", [&] { return s.VolumeAreaCorrection; }},
+        {"SILENTAVGVOLTIME", [&] { return s.SilentAvgVolTime; }},
+    };
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const Case cases[] = {
+        // A slot that does not exist: the first one.
+        {"設定番号", -1, 0}, {"設定番号", 4, 4}, {"設定番号", 5, 0},
+        // Window speeds 1..64 and 1..512, stored counted down from the top.
+        {"反応速度", -1, 0}, {"反応速度", 63, 63}, {"反応速度", 64, 63},
+        {"上り反応速度５", kMin, 0}, {"上り反応速度５", 511, 511}, {"上り反応速度５", 512, 511},
+        // A type without a window of its own: the default window.
+        {"WINDOW3", -1, 2}, {"WINDOW3", 4, 2}, {"WINDOW3", 7, 7}, {"WINDOW3", 8, 2},
+        {"FORCEVOLCTRLDIFF", -1, 0}, {"FORCEVOLCTRLDIFF", 60, 60}, {"FORCEVOLCTRLDIFF", 61, 60},
+        {"VOLUMEAREACORRECTIONSETTING", kMin, 0}, {"VOLUMEAREACORRECTIONSETTING", 0, 0},
+        {"VOLUMEAREACORRECTIONSETTING", kMax, 60},
+        // 0 is off; 2147484 s would overflow the count of quiet blocks.
+        {"SILENTAVGVOLTIME", -3, 0}, {"SILENTAVGVOLTIME", 9, 9}, {"SILENTAVGVOLTIME", 2147484, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.stored));
+        *storage_ = {};
+        messages_.clear();
+        Put(c.name, RegValue::Dword(static_cast<std::uint32_t>(c.stored)));
+        LoadSettings();
+        EXPECT_EQ(fields.at(c.name)(), c.used);
+        if (c.stored == c.used) {
+            EXPECT_TRUE(messages_.empty());
+        } else {
+            ASSERT_EQ(messages_.size(), 1u);
+            EXPECT_THAT(messages_[0], HasSubstr("SETTING\\" + std::string(c.name) + ": " +
+                                                std::to_string(c.stored) + " → " +
+                                                std::to_string(c.used)));
+        }
+        SaveSettings();
+        EXPECT_EQ(*Get(c.name), RegValue::Dword(static_cast<std::uint32_t>(c.used)));
+    }
+}
+
+TEST_F(LevoraDefTest, OnlyTheValuesOutOfRangeChangeAndTheyAreToldInOneMessage) {
+    Put("Ｘ座標", RegValue::Sz("-20"));
+    Put("反応速度２", RegValue::Sz("70"));
+    Put("SILENTAVGVOLTIME", RegValue::Dword(12));
+    LoadSettings();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_THAT(messages_[0], HasSubstr("反応速度２: 70 → 63"));
+    EXPECT_THAT(messages_[0], HasSubstr("SILENTAVGVOLTIME: 12 → 9"));
+    SaveSettings();
+    // The text form stays text; the untouched value keeps its form and text.
+    EXPECT_EQ(*Get("反応速度２"), RegValue::Sz("63"));
+    EXPECT_EQ(*Get("SILENTAVGVOLTIME"), RegValue::Dword(9));
+    EXPECT_EQ(*Get("Ｘ座標"), RegValue::Sz("-20"));
+
+    // Once in range, a load and a save write nothing and tell nothing.
+    const RegistryDocument saved = storage_->document;
+    const int writes = storage_->writes;
+    LoadSettings();
+    SaveSettings();
+    EXPECT_EQ(storage_->writes, writes);
+    EXPECT_EQ(storage_->document, saved);
+    EXPECT_EQ(messages_.size(), 1u);
 }
 
 TEST_F(LevoraDefTest, ReadsLoudnessAndKeepsValuesItDoesNotKnow) {

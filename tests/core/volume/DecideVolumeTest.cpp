@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -94,6 +96,53 @@ TEST_F(Decision, ProposalFromTheLoudestWeightedBand) {
     // The thread gets the estimate from before each block.
     EXPECT_EQ(thread.GetTargetCount(), 4);
     EXPECT_EQ(thread.GetTarget(0), 40000);
+}
+
+// Weights and targets straight from a hand-edited file: the sums must not
+// overflow, and the outcome is the one of a hugely loud or quiet block.
+TEST_F(Decision, ExtremeWeightsAndTargetsGiveTheFarthestExcess) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    struct Case {
+        int32_t Weight;
+        int32_t TargetDb;
+        int32_t ExcessDb;
+        int32_t Volume; // fed to the filter, or forced
+        bool Forced;
+    };
+    const Case cases[] = {
+        {kMin, kMin, kMax, 0, true},      // far too loud: cut to nothing at once
+        {kMin, -32, kMax, 0, true},
+        {kMax, kMax, -255, 65535, false}, // far too quiet: no lower than the start value
+        {0, kMax, -255, 65535, false},
+    };
+    in.IsVolumeAreaCorrection = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Weight) + " " + std::to_string(c.TargetDb));
+        SetAllBands(128);
+        bands[0][5] = 20;
+        in.Loudness = {};
+        in.Loudness[5] = c.Weight;
+        in.TargetDb = c.TargetDb;
+        VolumeKalman = KalmanFilter();
+        VolumeKalman.Reset(40000);
+        const auto result = Decide();
+        EXPECT_EQ(result.ExcessDb, c.ExcessDb);
+        EXPECT_EQ(result.ForcedVolume.has_value(), c.Forced);
+        ExpectFilterFed(c.Volume);
+    }
+    // Weights that cancel the target give a plain excess (−39 dB); the area
+    // correction's floor, 60 dB below that target, lies out of any reach, so
+    // every sound counts as dense and the rise is taken back entirely.
+    in.IsVolumeAreaCorrection = true;
+    in.VolumeAreaCorrection = 60;
+    in.Loudness.fill(kMax);
+    in.TargetDb = kMin;
+    SetAllBands(40);
+    VolumeKalman = KalmanFilter();
+    VolumeKalman.Reset(40000);
+    EXPECT_EQ(Decide().ExcessDb, -39);
+    ExpectFilterFed(0);
 }
 
 TEST_F(Decision, BreakerLamp) {

@@ -25,6 +25,9 @@ TEST(LearningHistogram, BalanceSearchExamples) {
         {{{32768, 1}}, 33279, 7},
         {{{1, 1}}, 1, 15},         // S vanishes at m = 1
         {{{2, 1}, {3, 1}}, 2, 17}, // the interval 2..3 cannot shrink further
+        // S vanishes exactly at the mean 20479; summed literally in doubles it
+        // does not, and that walk ends at 20991 instead.
+        {{{4997, 2}, {28220, 4}}, 20479, 4},
     };
     for (const auto& c : cases) {
         LearningHistogram h;
@@ -85,7 +88,7 @@ struct ModelHistogram {
     void Clear() { std::fill(Counters.begin(), Counters.end(), 0); }
 };
 
-void ExpectSameSearch(const LearningHistogram& fast, const ModelHistogram& model, int round) {
+void ExpectStepsOfTheExactWalk(const LearningHistogram& fast, const ModelHistogram& model, int round) {
     const auto naive = NaiveBalanceSearch(model.Counters, model.Min, model.Max);
     std::vector<int32_t> trace;
     const int32_t result = fast.BalancePoint(&trace);
@@ -93,7 +96,9 @@ void ExpectSameSearch(const LearningHistogram& fast, const ModelHistogram& model
     ASSERT_EQ(result, naive.Result) << "round " << round;
 }
 
-TEST(LearningHistogram, BalanceSearchMatchesThePlainWalkOnRandomHistograms) {
+// The fast search keeps sums instead of visiting counters; it must take the
+// same steps as the exact per-counter walk.
+TEST(LearningHistogram, BalanceSearchTakesTheStepsOfTheExactPerCounterWalk) {
     std::mt19937 random(20240611);
     const std::pair<int32_t, int32_t> ranges[] = {{0, 65535}, {0, 4095}, {1200, 30000}};
     for (const auto& [min, max] : ranges) {
@@ -115,7 +120,7 @@ TEST(LearningHistogram, BalanceSearchMatchesThePlainWalkOnRandomHistograms) {
                     model.Count(v);
                 }
             }
-            ExpectSameSearch(fast, model, round);
+            ExpectStepsOfTheExactWalk(fast, model, round);
         }
     }
 }
@@ -145,7 +150,7 @@ TEST(LearningHistogram, StaysExactThroughCountsDecaysAndClears) {
         fast.Count(v);
         model.Count(v);
         if (block % 20 == 0) {
-            ExpectSameSearch(fast, model, block);
+            ExpectStepsOfTheExactWalk(fast, model, block);
             for (int32_t probe : {v, centre, 0, 65535}) {
                 ASSERT_EQ(fast.Counter(probe), model.Counters[static_cast<std::size_t>(probe)]);
             }

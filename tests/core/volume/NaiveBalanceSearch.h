@@ -6,8 +6,10 @@
 
 namespace levora::testing {
 
-// The balance search as a plain walk: every bisection step sums
-// u·c/m − c over all non-zero counters in double precision.
+// The balance search as a plain walk: every bisection step visits every
+// non-zero counter. The sign of S = Σ (u·c/m − c) is decided exactly, from
+// m·S = Σ c·(u − m) in 64-bit integers; the sum taken literally in double
+// precision rounds to the wrong sign on a few histograms (see the examples).
 struct NaiveSearch {
     std::int32_t Result = 0;
     std::vector<std::int32_t> Trace;
@@ -22,13 +24,13 @@ inline NaiveSearch NaiveBalanceSearch(const std::vector<std::int32_t>& counters,
     for (;;) {
         const std::int32_t m = t / 2;
         out.Trace.push_back(m);
-        double S = 0.0;
+        std::int64_t S = 0; // m·S
         if (t >= 2) {
             for (std::size_t i = 0; i < counters.size(); ++i) {
                 const std::int32_t c = counters[i];
                 if (c != 0) {
-                    const double u = volumeMin + static_cast<double>(i);
-                    S += u * c / m - c;
+                    const std::int64_t u = volumeMin + static_cast<std::int64_t>(i);
+                    S += c * (u - m);
                 }
             }
         }

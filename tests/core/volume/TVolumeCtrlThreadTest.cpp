@@ -93,6 +93,7 @@ TEST_F(VolumeCycle, OneLogarithmicStepTowardsTheGoal) {
         {40000, 20000, 320, 1, 40000.0, 40000},   // down speed 1 freezes falling
         {0, 40000, 320, 40, 0.0, 0},              // a silent device stays silent
     };
+    // A value equal to the one read is not written again: it would change nothing.
     for (const auto& c : cases) {
         MainThreadCalls localCalls;
         FakeDevice fake;
@@ -107,8 +108,8 @@ TEST_F(VolumeCycle, OneLogarithmicStepTowardsTheGoal) {
         }
         t.RunCycle();
         EXPECT_NEAR(t.GetSmoothVolume(), c.Smooth, 0.01) << c.Device << "->" << c.Target;
-        ASSERT_EQ(fake.Writes.size(), 1U);
-        EXPECT_EQ(fake.Writes[0], c.Written);
+        EXPECT_EQ(fake.Volume, c.Written);
+        EXPECT_EQ(fake.Writes.size(), c.Written == c.Device ? 0U : 1U);
     }
 }
 

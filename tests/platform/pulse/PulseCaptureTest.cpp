@@ -108,6 +108,34 @@ TEST_F(PulseCaptureTest, AKilledServerEndsAsADeadDeviceAndARestartedOneCapturesA
     EXPECT_TRUE(device_.IsAlive());
 }
 
+// A hung server: capture stops, a restart fails within the connection limit (and
+// later ones at once), and once the server answers again a restart captures.
+TEST_F(PulseCaptureTest, AFrozenServerEndsAsADeadDeviceAndCapturesAgainOnceItAnswers) {
+    ASSERT_TRUE(server_.Start());
+    StartCollecting();
+    ASSERT_TRUE(RunUntil([this] { return received_.size() >= 2; }, 3000));
+
+    server_.Freeze();
+    ASSERT_TRUE(RunUntil([this] { return !device_.IsAlive(); }, 2000));
+    EXPECT_TRUE(device_.Close());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_TRUE(device_.Init());
+        EXPECT_FALSE(device_.Start());
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - started)
+                            .count();
+        std::cout << "restart " << attempt << " on the frozen server took " << ms << " ms\n";
+    }
+
+    server_.Thaw();
+    device_.Close();
+    RunUntil([] { return false; }, 200);
+    received_.clear();
+    StartCollecting();
+    EXPECT_TRUE(RunUntil([this] { return received_.size() >= 2; }, 3000));
+}
+
 TEST_F(PulseCaptureTest, WithoutAServerStartFailsFastWithAReasonAndCanBeRetried) {
     ASSERT_TRUE(device_.Init());
     const auto started = std::chrono::steady_clock::now();

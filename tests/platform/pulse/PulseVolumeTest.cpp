@@ -8,8 +8,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace levora;
@@ -31,6 +34,28 @@ std::vector<pa_volume_t> ChannelVolumes(const PrivatePulseServer& server, const 
         }
     }
     return volumes;
+}
+
+// Polls `done` every 10 ms for up to `limitMs`.
+bool WaitFor(const std::function<bool()>& done, int limitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+std::uint32_t ReadVolume() {
+    std::uint32_t volume = 0;
+    return GetMasterVolume(volume) ? volume : 0xFFFFFFFFU;
+}
+
+std::uint32_t ReadMute() {
+    std::uint32_t mute = 0;
+    return GetMasterMute(mute) ? mute : 0xFFFFFFFFU;
 }
 
 class PulseVolumeTest : public ::testing::Test {
@@ -57,9 +82,7 @@ TEST_F(PulseVolumeTest, ALinearHalfReadsAsHalfOfTheRange) {
     Bind();
     const pa_volume_t half = pa_sw_volume_from_linear(0.5);
     server_.Pactl({"set-sink-volume", server_.SinkName(), std::to_string(half)});
-    std::uint32_t volume = 0;
-    ASSERT_TRUE(GetMasterVolume(volume));
-    EXPECT_EQ(volume, 32767U);
+    EXPECT_TRUE(WaitFor([] { return ReadVolume() == 32767U; }, 1000)) << ReadVolume();
 }
 
 TEST_F(PulseVolumeTest, VolumeAndMuteRoundTripAndPactlSeesTheSame) {
@@ -84,6 +107,43 @@ TEST_F(PulseVolumeTest, VolumeAndMuteRoundTripAndPactlSeesTheSame) {
     EXPECT_NE(server_.Pactl({"get-sink-mute", server_.SinkName()}).find("no"), std::string::npos);
     ASSERT_TRUE(GetMasterMute(mute));
     EXPECT_EQ(mute, 0U);
+}
+
+// Reads come from a copy kept by the server's events: a change made by another
+// program must reach it within a second.
+TEST_F(PulseVolumeTest, ReadsFollowAVolumeAndMuteSetByAnotherProgram) {
+    ASSERT_TRUE(server_.Start());
+    Bind();
+    ASSERT_TRUE(SetMasterVolume(40000));
+    for (const double level : {0.25, 0.5, 0.125}) {
+        server_.Pactl({"set-sink-volume", server_.SinkName(),
+                       std::to_string(pa_sw_volume_from_linear(level))});
+        const auto expected = static_cast<std::uint32_t>(65535 * level);
+        EXPECT_TRUE(WaitFor([&] { return ReadVolume() == expected; }, 1000))
+            << "level " << level << " reads " << ReadVolume();
+    }
+    server_.Pactl({"set-sink-mute", server_.SinkName(), "1"});
+    EXPECT_TRUE(WaitFor([] { return ReadMute() == 1; }, 1000));
+    server_.Pactl({"set-sink-mute", server_.SinkName(), "0"});
+    EXPECT_TRUE(WaitFor([] { return ReadMute() == 0; }, 1000));
+}
+
+// pactl's 50 % (32768) reads as 8191 units, which go back as 32767; the device's
+// own values go back exactly, with each channel's balance.
+TEST_F(PulseVolumeTest, TheChannelValuesFoundGoBackExactly) {
+    ASSERT_TRUE(server_.Start());
+    server_.Pactl({"set-sink-volume", server_.SinkName(), "32768", "30000"});
+    Bind();
+    std::vector<std::uint32_t> found;
+    ASSERT_TRUE(GetMasterChannelVolumes(found));
+    EXPECT_EQ(found, (std::vector<std::uint32_t>{32768, 30000}));
+    EXPECT_EQ(ReadVolume(), 8191U);
+
+    ASSERT_TRUE(SetMasterVolume(50000));
+    ASSERT_TRUE(SetMasterChannelVolumes(found));
+    EXPECT_EQ(ChannelVolumes(server_, server_.SinkName()),
+              (std::vector<pa_volume_t>{32768, 30000}));
+    EXPECT_FALSE(SetMasterChannelVolumes({32768})) << "another channel count";
 }
 
 TEST_F(PulseVolumeTest, SettingTheVolumeKeepsTheChannelBalance) {
@@ -132,6 +192,8 @@ TEST_F(PulseVolumeTest, AVanishedServerFailsEveryCallUntilTheNextInitMixer) {
     Bind();
     ASSERT_TRUE(SetMasterVolume(30000));
     server_.Kill();
+    // Reads come from the copy: they fail as soon as the connection sees the end.
+    EXPECT_TRUE(WaitFor([] { return ReadVolume() == 0xFFFFFFFFU; }, 1000));
     ExpectEveryCallFailsQuickly(30000);
 
     ASSERT_TRUE(server_.Start());
@@ -140,6 +202,29 @@ TEST_F(PulseVolumeTest, AVanishedServerFailsEveryCallUntilTheNextInitMixer) {
     std::uint32_t volume = 0;
     EXPECT_TRUE(GetMasterVolume(volume));
     EXPECT_EQ(volume, 65535U);
+}
+
+// A hung server: the first call waits out its limit, the later ones fail at once,
+// and once the server answers again everything works without a new binding.
+TEST_F(PulseVolumeTest, AFrozenServerFailsEveryCallWithinItsLimitAndIsUsedAgainOnceItAnswers) {
+    ASSERT_TRUE(server_.Start());
+    Bind();
+    ASSERT_TRUE(SetMasterVolume(30000));
+    server_.Freeze();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(SetMasterVolume(20000));
+    const auto firstMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - started)
+                             .count();
+    std::cout << "the first call to the frozen server took " << firstMs << " ms\n";
+    ExpectEveryCallFailsQuickly(30000);
+    EXPECT_FALSE(InitMixer());
+
+    server_.Thaw();
+    EXPECT_TRUE(WaitFor([] { return InitMixer() && SetMasterVolume(25000); }, 3000));
+    EXPECT_EQ(ReadVolume(), 25000U);
+    EXPECT_NEAR(ChannelVolumes(server_, server_.SinkName()).at(0),
+                pa_sw_volume_from_linear(25000 / 65535.0), 1);
 }
 
 TEST_F(PulseVolumeTest, WithoutAServerInitMixerAndEveryCallFailFast) {

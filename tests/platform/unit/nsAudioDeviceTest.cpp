@@ -170,6 +170,7 @@ TEST_F(nsAudioDeviceTest, InitForgetsANotificationSetBeforeIt) {
 
 TEST_F(nsAudioDeviceTest, AliveWhileBuffersArriveWithinFourBlockPeriods) {
     StartCollecting();
+    ASSERT_TRUE(line_->Complete(Constant(400, 1)));
     EXPECT_TRUE(device_.IsAlive());
     *now_ += 500;
     EXPECT_TRUE(device_.IsAlive());
@@ -177,6 +178,31 @@ TEST_F(nsAudioDeviceTest, AliveWhileBuffersArriveWithinFourBlockPeriods) {
     EXPECT_FALSE(device_.IsAlive());
     ASSERT_TRUE(line_->Complete(Constant(400, 1)));
     EXPECT_TRUE(device_.IsAlive());
+}
+
+// The sound server may take a while to deliver the first buffer of a new
+// stream; a restart then would only re-read the start mute for nothing.
+TEST_F(nsAudioDeviceTest, BeforeItsFirstBufferAStartedDeviceHasTwoSecondsOfGrace) {
+    StartCollecting();
+    *now_ += 2000;
+    EXPECT_TRUE(device_.IsAlive());
+    *now_ += 1;
+    EXPECT_FALSE(device_.IsAlive());
+
+    // A restart grants the grace again; a first buffer ends it.
+    ASSERT_TRUE(device_.Close());
+    StartCollecting();
+    *now_ += 1500;
+    ASSERT_TRUE(line_->Complete(Constant(400, 1)));
+    *now_ += 501;
+    EXPECT_FALSE(device_.IsAlive());
+
+    // A device that failed to start has no grace.
+    ASSERT_TRUE(device_.Close());
+    line_->failOpen = true;
+    ASSERT_TRUE(device_.Init());
+    EXPECT_FALSE(device_.Start());
+    EXPECT_FALSE(device_.IsAlive());
 }
 
 TEST_F(nsAudioDeviceTest, CloseGivesUpWaitingWhenNoBufferAcknowledges) {

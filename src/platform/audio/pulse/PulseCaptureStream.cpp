@@ -22,7 +22,7 @@ bool PulseCaptureStream::Open(std::int32_t bufferBytes, BufferHandler onBuffer,
         error = "PulseAudio: capture buffer too small";
         return false;
     }
-    auto connection = PulseConnection::Connect("Levora", error);
+    auto connection = PulseConnection::Shared(error);
     if (connection == nullptr) {
         return false;
     }

@@ -12,10 +12,6 @@ namespace levora {
 
 namespace {
 
-// Server fragments of about 10 ms, about one packet each: the capture event polls
-// every 10 ms, and a block then rarely takes a packet more than it needs.
-constexpr std::uint32_t kFragmentMs = 10;
-
 struct ServerQuery {
     std::string serverName;
     std::string defaultSink;
@@ -41,7 +37,7 @@ std::unique_ptr<PulseLoopbackClient> PulseLoopbackClient::Open(std::int32_t bloc
                                                                LoopbackOpenFailure& failure) {
     std::string error;
     std::unique_ptr<PulseLoopbackClient> self(new PulseLoopbackClient());
-    self->connection_ = PulseConnection::Connect("Levora loopback", error);
+    self->connection_ = PulseConnection::Shared(error);
     if (self->connection_ == nullptr) {
         failure = LoopbackOpenFailure::Server;
         return nullptr;
@@ -102,11 +98,12 @@ std::unique_ptr<PulseLoopbackClient> PulseLoopbackClient::Open(std::int32_t bloc
         self->gains_.assign(sink.spec.channels, 1.0F);
         const std::int32_t samplesPerBlock =
             SamplesPerBlockOf(blockPeriodMs, self->format_.Channels, self->format_.SampleRate);
-        self->queue_ = std::make_unique<LoopbackPacketQueue>(
-            4 * self->format_.Channels,
-            LoopbackPacketFrames(samplesPerBlock, self->format_.Channels),
-            // As much as two block periods, as the endpoint buffer of Windows holds.
-            self->format_.SampleRate * 2 * blockPeriodMs / 1000);
+        // One packet per block: a gathering then takes exactly one block, however the
+        // server cuts the sound. Two blocks may wait, as the endpoint buffer of
+        // Windows holds two block periods.
+        const std::int32_t blockFrames = LoopbackBlockFrames(samplesPerBlock, self->format_.Channels);
+        self->queue_ = std::make_unique<LoopbackPacketQueue>(4 * self->format_.Channels,
+                                                             blockFrames, 2 * blockFrames);
     }
 
     PulseRecordStream::Options options;
@@ -115,8 +112,11 @@ std::unique_ptr<PulseLoopbackClient> PulseLoopbackClient::Open(std::int32_t bloc
     options.channelMap = sink.map;
     options.device = sink.monitor;
     options.buffer.maxlength = static_cast<std::uint32_t>(-1);
+    // Half a block per server fragment: the server wakes us 16 times a second, and
+    // every second fragment or so completes a block, when the main thread is woken.
+    const auto fragmentUsec = static_cast<pa_usec_t>(blockPeriodMs) * PA_USEC_PER_MSEC / 2;
     options.buffer.fragsize =
-        static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentMs * PA_USEC_PER_MSEC, &options.spec));
+        static_cast<std::uint32_t>(pa_usec_to_bytes(fragmentUsec, &options.spec));
     options.buffer.tlength = static_cast<std::uint32_t>(-1);
     options.buffer.prebuf = static_cast<std::uint32_t>(-1);
     options.buffer.minreq = static_cast<std::uint32_t>(-1);
@@ -133,20 +133,10 @@ std::unique_ptr<PulseLoopbackClient> PulseLoopbackClient::Open(std::int32_t bloc
     }
 
     PulseLock lock(pulse.Mainloop());
-    pa_context_set_subscribe_callback(pulse.Context(), OnSubscription, raw);
-    bool subscribed = false;
-    const PulseOperation subscribe(pa_context_subscribe(
-        pulse.Context(),
-        static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK |
-                                            PA_SUBSCRIPTION_MASK_SERVER),
-        [](pa_context*, int success, void* userdata) {
-            *static_cast<bool*>(userdata) = success != 0;
-        },
-        &subscribed));
-    if (!pulse.Await(subscribe) || !subscribed) {
-        failure = LoopbackOpenFailure::CaptureClient;
-        return nullptr;
-    }
+    self->subscription_ = pulse.Subscribe(
+        [raw](pa_subscription_event_type_t event, std::uint32_t index) {
+            raw->OnSubscription(event, index);
+        });
     // Whatever changed before the subscription took effect is read once more; this
     // also brings the sink's volume.
     self->RequestServerInfo();
@@ -156,8 +146,10 @@ std::unique_ptr<PulseLoopbackClient> PulseLoopbackClient::Open(std::int32_t bloc
 
 PulseLoopbackClient::~PulseLoopbackClient() {
     if (connection_ != nullptr) {
+        // The connection is shared and lives on: nothing of it may call us again.
         PulseLock lock(connection_->Mainloop());
-        pa_context_set_subscribe_callback(connection_->Context(), nullptr, nullptr);
+        connection_->Unsubscribe(subscription_);
+        requests_.CancelAll();
     }
 }
 
@@ -172,6 +164,14 @@ bool PulseLoopbackClient::Stop() {
 bool PulseLoopbackClient::IsStillDefault() {
     PulseLock lock(connection_->Mainloop());
     return IsHealthy() && IsStillDefaultOutput(sink_, currentDefault_, sinkExists_);
+}
+
+void PulseLoopbackClient::WakeWhenWaiting(std::int32_t frames, std::function<void()> wake) {
+    queue_->WakeWhenWaiting(frames, std::move(wake));
+}
+
+std::int64_t PulseLoopbackClient::WaitingFrames() {
+    return queue_->WaitingFrames();
 }
 
 bool PulseLoopbackClient::GetNextPacketSize(std::int32_t& frames) {
@@ -196,30 +196,27 @@ bool PulseLoopbackClient::IsHealthy() const {
     return sinkExists_ && connection_->IsReady() && stream_ != nullptr && stream_->IsReady();
 }
 
-void PulseLoopbackClient::OnSubscription(pa_context* /*context*/,
-                                         pa_subscription_event_type_t event, std::uint32_t index,
-                                         void* userdata) {
-    auto* self = static_cast<PulseLoopbackClient*>(userdata);
+void PulseLoopbackClient::OnSubscription(pa_subscription_event_type_t event,
+                                         std::uint32_t index) {
     const auto facility = event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
     const auto type = event & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
     if (facility == PA_SUBSCRIPTION_EVENT_SERVER) {
-        self->RequestServerInfo();
-    } else if (facility == PA_SUBSCRIPTION_EVENT_SINK && index == self->sinkIndex_) {
+        RequestServerInfo();
+    } else if (facility == PA_SUBSCRIPTION_EVENT_SINK && index == sinkIndex_) {
         if (type == PA_SUBSCRIPTION_EVENT_REMOVE) {
-            self->sinkExists_ = false;
+            sinkExists_ = false;
         } else {
-            self->RequestSinkInfo();
+            RequestSinkInfo();
         }
     }
 }
 
 void PulseLoopbackClient::RequestServerInfo() {
-    const PulseOperation operation(
-        pa_context_get_server_info(connection_->Context(), OnServerInfo, this));
+    requests_.Add(pa_context_get_server_info(connection_->Context(), OnServerInfo, this));
 }
 
 void PulseLoopbackClient::RequestSinkInfo() {
-    const PulseOperation operation(
+    requests_.Add(
         pa_context_get_sink_info_by_index(connection_->Context(), sinkIndex_, OnSinkInfo, this));
 }
 

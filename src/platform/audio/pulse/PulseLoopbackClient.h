@@ -4,6 +4,7 @@
 #include "audio/LoopbackPacketQueue.h"
 #include "audio/MixRecovery.h"
 #include "pulse/PulseRecordStream.h"
+#include "pulse/PulseRequests.h"
 
 #include <pulse/introspect.h>
 #include <pulse/subscribe.h>
@@ -33,6 +34,8 @@ public:
     bool Start() override;
     bool Stop() override;
     bool IsStillDefault() override;
+    void WakeWhenWaiting(std::int32_t frames, std::function<void()> wake) override;
+    std::int64_t WaitingFrames() override;
     bool GetNextPacketSize(std::int32_t& frames) override;
     bool GetBuffer(LoopbackPacket& packet) override;
     bool ReleaseBuffer(std::int32_t frames) override;
@@ -44,8 +47,7 @@ private:
     PulseLoopbackClient() = default;
 
     // These run on the server's thread with the main loop locked.
-    static void OnSubscription(pa_context* context, pa_subscription_event_type_t event,
-                               std::uint32_t index, void* userdata);
+    void OnSubscription(pa_subscription_event_type_t event, std::uint32_t index);
     static void OnServerInfo(pa_context* context, const pa_server_info* info, void* userdata);
     static void OnSinkInfo(pa_context* context, const pa_sink_info* info, int eol, void* userdata);
     void RequestServerInfo();
@@ -55,8 +57,9 @@ private:
     // Requires the lock.
     bool IsHealthy() const;
 
-    // Everything the server's thread touches is declared before the connection, so
-    // it outlives the connection, whose end stops every callback.
+    // The connection is shared and may outlive this client: the destructor drops
+    // the subscription and cancels the requests, and the stream (declared after
+    // everything its data handler touches) ends before the rest.
     LoopbackFormat format_;
     std::string sink_;
     std::uint32_t sinkIndex_ = PA_INVALID_INDEX;
@@ -69,6 +72,8 @@ private:
     std::unique_ptr<LoopbackPacketQueue> queue_;
     std::shared_ptr<PulseConnection> connection_;
     std::unique_ptr<PulseRecordStream> stream_;
+    int subscription_ = -1;
+    PulseRequests requests_;
 };
 
 LoopbackClientFactory PulseLoopbackClientFactory(std::int32_t blockPeriodMs);

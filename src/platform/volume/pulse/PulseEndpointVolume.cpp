@@ -8,21 +8,6 @@ namespace levora {
 
 namespace {
 
-struct SinkQuery {
-    pa_cvolume volume{};
-    bool muted = false;
-    bool found = false;
-};
-
-void OnSinkInfo(pa_context* /*context*/, const pa_sink_info* info, int eol, void* userdata) {
-    if (eol == 0 && info != nullptr) {
-        auto* query = static_cast<SinkQuery*>(userdata);
-        query->volume = info->volume;
-        query->muted = info->mute != 0;
-        query->found = true;
-    }
-}
-
 void OnServerInfo(pa_context* /*context*/, const pa_server_info* info, void* userdata) {
     if (info != nullptr && info->default_sink_name != nullptr) {
         *static_cast<std::string*>(userdata) = info->default_sink_name;
@@ -36,43 +21,99 @@ void OnSuccess(pa_context* /*context*/, int success, void* userdata) {
 } // namespace
 
 std::unique_ptr<PulseEndpointVolume> PulseEndpointVolume::BindDefaultSink(std::string& error) {
-    auto connection = PulseConnection::Connect("Levora volume", error);
+    auto connection = PulseConnection::Shared(error);
     if (connection == nullptr) {
         return nullptr;
     }
-    std::string sink;
-    {
-        PulseLock lock(connection->Mainloop());
-        const PulseOperation operation(
-            pa_context_get_server_info(connection->Context(), OnServerInfo, &sink));
-        if (!connection->Await(operation) || sink.empty()) {
-            error = "PulseAudio: the sound server has no default output";
-            return nullptr;
-        }
+    std::unique_ptr<PulseEndpointVolume> self(new PulseEndpointVolume(connection));
+    PulseLock lock(connection->Mainloop());
+    if (!connection->IsReady()) {
+        error = "PulseAudio: the sound server does not answer";
+        return nullptr;
     }
-    return std::unique_ptr<PulseEndpointVolume>(
-        new PulseEndpointVolume(std::move(connection), std::move(sink)));
+    const PulseOperation serverInfo(
+        pa_context_get_server_info(connection->Context(), OnServerInfo, &self->sink_));
+    if (!connection->Await(serverInfo) || self->sink_.empty()) {
+        error = "PulseAudio: the sound server has no default output";
+        return nullptr;
+    }
+    // Subscribed before the first read, so no change after it is missed.
+    PulseEndpointVolume* raw = self.get();
+    self->subscription_ = connection->Subscribe(
+        [raw](pa_subscription_event_type_t event, std::uint32_t index) {
+            raw->OnSinkEvent(event, index);
+        });
+    const PulseOperation sinkInfo(pa_context_get_sink_info_by_name(
+        connection->Context(), self->sink_.c_str(),
+        OnSinkInfo,
+        raw));
+    if (!connection->Await(sinkInfo) || self->sinkIndex_ == PA_INVALID_INDEX) {
+        error = "PulseAudio: the default output cannot be read";
+        return nullptr;
+    }
+    return self;
 }
 
-bool PulseEndpointVolume::ReadSink(SinkState& state) {
-    SinkQuery query;
-    const PulseOperation operation(pa_context_get_sink_info_by_name(
-        connection_->Context(), sink_.c_str(), OnSinkInfo, &query));
-    if (!connection_->Await(operation) || !query.found || !pa_cvolume_valid(&query.volume)) {
+PulseEndpointVolume::~PulseEndpointVolume() {
+    // The connection is shared and lives on: nothing of it may call us again.
+    PulseLock lock(connection_->Mainloop());
+    connection_->Unsubscribe(subscription_);
+    requests_.CancelAll();
+}
+
+void PulseEndpointVolume::OnSinkEvent(pa_subscription_event_type_t event, std::uint32_t index) {
+    if ((event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) != PA_SUBSCRIPTION_EVENT_SINK ||
+        index != sinkIndex_) {
+        return;
+    }
+    if ((event & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_REMOVE) {
+        sinkExists_ = false;
+        return;
+    }
+    requests_.Add(pa_context_get_sink_info_by_index(
+        connection_->Context(), sinkIndex_,
+        OnSinkInfo,
+        this));
+}
+
+void PulseEndpointVolume::OnSinkInfo(pa_context* /*context*/, const pa_sink_info* info, int eol,
+                                     void* userdata) {
+    if (eol == 0 && info != nullptr) {
+        static_cast<PulseEndpointVolume*>(userdata)->TakeSinkInfo(*info);
+    }
+}
+
+void PulseEndpointVolume::TakeSinkInfo(const pa_sink_info& info) {
+    if (!pa_cvolume_valid(&info.volume)) {
+        return;
+    }
+    sinkIndex_ = info.index;
+    volume_ = info.volume;
+    muted_ = info.mute != 0;
+}
+
+bool PulseEndpointVolume::IsUsable() const {
+    return connection_->IsReady() && sinkExists_ && sinkIndex_ != PA_INVALID_INDEX;
+}
+
+bool PulseEndpointVolume::WriteVolume(const pa_cvolume& volume) {
+    bool success = false;
+    const PulseOperation operation(pa_context_set_sink_volume_by_index(
+        connection_->Context(), sinkIndex_, &volume, OnSuccess, &success));
+    if (!connection_->Await(operation) || !success) {
         return false;
     }
-    state.volume = query.volume;
-    state.muted = query.muted;
+    // The server's own event confirms it later; until then this is what it holds.
+    volume_ = volume;
     return true;
 }
 
 bool PulseEndpointVolume::GetMasterVolumeLevelScalar(double& level) {
     PulseLock lock(connection_->Mainloop());
-    SinkState state;
-    if (!ReadSink(state)) {
+    if (!IsUsable()) {
         return false;
     }
-    const pa_volume_t loudest = pa_cvolume_max(&state.volume);
+    const pa_volume_t loudest = pa_cvolume_max(&volume_);
     level = loudest == written_ ? writtenLevel_ : pa_sw_volume_to_linear(loudest);
     return true;
 }
@@ -80,47 +121,72 @@ bool PulseEndpointVolume::GetMasterVolumeLevelScalar(double& level) {
 bool PulseEndpointVolume::SetMasterVolumeLevelScalar(double level) {
     const double clamped = std::clamp(level, 0.0, 1.0);
     PulseLock lock(connection_->Mainloop());
-    SinkState state;
-    if (!ReadSink(state)) {
+    if (!IsUsable()) {
         return false;
     }
     // Scale all channels together so the user's balance survives.
-    const pa_volume_t target = pa_sw_volume_from_linear(clamped);
-    if (pa_cvolume_max(&state.volume) == PA_VOLUME_MUTED) {
-        pa_cvolume_set(&state.volume, state.volume.channels, target);
+    pa_cvolume target = volume_;
+    const pa_volume_t loudest = pa_sw_volume_from_linear(clamped);
+    if (pa_cvolume_max(&target) == PA_VOLUME_MUTED) {
+        pa_cvolume_set(&target, target.channels, loudest);
     } else {
-        pa_cvolume_scale(&state.volume, target);
+        pa_cvolume_scale(&target, loudest);
     }
-    bool success = false;
-    const PulseOperation operation(pa_context_set_sink_volume_by_name(
-        connection_->Context(), sink_.c_str(), &state.volume, OnSuccess, &success));
-    if (!connection_->Await(operation) || !success) {
+    // Neighbouring levels often share one PulseAudio step: then the sink already
+    // holds it and only the level we remember changes.
+    if (!pa_cvolume_equal(&target, &volume_) && !WriteVolume(target)) {
         return false;
     }
-    SinkState written;
-    if (ReadSink(written)) {
-        written_ = pa_cvolume_max(&written.volume);
-        writtenLevel_ = clamped;
-    }
+    written_ = pa_cvolume_max(&volume_);
+    writtenLevel_ = clamped;
     return true;
 }
 
 bool PulseEndpointVolume::GetMute(bool& muted) {
     PulseLock lock(connection_->Mainloop());
-    SinkState state;
-    if (!ReadSink(state)) {
+    if (!IsUsable()) {
         return false;
     }
-    muted = state.muted;
+    muted = muted_;
     return true;
 }
 
 bool PulseEndpointVolume::SetMute(bool muted) {
     PulseLock lock(connection_->Mainloop());
+    if (!IsUsable()) {
+        return false;
+    }
     bool success = false;
-    const PulseOperation operation(pa_context_set_sink_mute_by_name(
-        connection_->Context(), sink_.c_str(), muted ? 1 : 0, OnSuccess, &success));
-    return connection_->Await(operation) && success;
+    const PulseOperation operation(pa_context_set_sink_mute_by_index(
+        connection_->Context(), sinkIndex_, muted ? 1 : 0, OnSuccess, &success));
+    if (!connection_->Await(operation) || !success) {
+        return false;
+    }
+    muted_ = muted;
+    return true;
+}
+
+bool PulseEndpointVolume::GetChannelVolumes(std::vector<std::uint32_t>& channels) {
+    PulseLock lock(connection_->Mainloop());
+    if (!IsUsable()) {
+        return false;
+    }
+    channels.assign(volume_.values, volume_.values + volume_.channels);
+    return true;
+}
+
+bool PulseEndpointVolume::SetChannelVolumes(const std::vector<std::uint32_t>& channels) {
+    PulseLock lock(connection_->Mainloop());
+    if (!IsUsable() || channels.size() != volume_.channels) {
+        return false;
+    }
+    pa_cvolume volume = volume_;
+    std::copy(channels.begin(), channels.end(), volume.values);
+    if (!pa_cvolume_valid(&volume) || !WriteVolume(volume)) {
+        return false;
+    }
+    written_ = PA_VOLUME_INVALID;
+    return true;
 }
 
 EndpointVolumeFactory PulseEndpointVolumeFactory() {

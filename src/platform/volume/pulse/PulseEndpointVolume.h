@@ -1,49 +1,68 @@
 #pragma once
 
 #include "pulse/PulseConnection.h"
+#include "pulse/PulseRequests.h"
 #include "volume/MasterVolume.h"
 
 #include <pulse/volume.h>
 
+#include <pulse/introspect.h>
+
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace levora {
 
-// The volume and mute of one PulseAudio sink, addressed by name. The sink is the
-// server's default at the time of binding; a later change of default needs a new
-// binding. When the server or the sink goes away every call reports failure.
+// The volume and mute of one PulseAudio sink: the server's default at the time of
+// binding; a later change of default needs a new binding. Reads come from a copy
+// that the connection's sink events keep current, so they cost no round trip;
+// writes go to the server at once and report its answer. When the server or the
+// sink goes away every call reports failure.
 class PulseEndpointVolume : public EndpointVolume {
 public:
     // Null with a readable `error` when there is no server or no default sink.
     static std::unique_ptr<PulseEndpointVolume> BindDefaultSink(std::string& error);
+    ~PulseEndpointVolume() override;
+    PulseEndpointVolume(const PulseEndpointVolume&) = delete;
+    PulseEndpointVolume& operator=(const PulseEndpointVolume&) = delete;
 
     bool GetMasterVolumeLevelScalar(double& level) override;
     bool SetMasterVolumeLevelScalar(double level) override;
     bool GetMute(bool& muted) override;
     bool SetMute(bool muted) override;
+    bool GetChannelVolumes(std::vector<std::uint32_t>& channels) override;
+    bool SetChannelVolumes(const std::vector<std::uint32_t>& channels) override;
 
     const std::string& SinkName() const { return sink_; }
 
 private:
-    struct SinkState {
-        pa_cvolume volume{};
-        bool muted = false;
-    };
-
-    PulseEndpointVolume(std::shared_ptr<PulseConnection> connection, std::string sink)
-        : connection_(std::move(connection)), sink_(std::move(sink)) {}
-    // Requires the lock.
-    bool ReadSink(SinkState& state);
+    explicit PulseEndpointVolume(std::shared_ptr<PulseConnection> connection)
+        : connection_(std::move(connection)) {}
+    // These require the lock.
+    bool IsUsable() const;
+    bool WriteVolume(const pa_cvolume& volume);
+    void OnSinkEvent(pa_subscription_event_type_t event, std::uint32_t index);
+    static void OnSinkInfo(pa_context* context, const pa_sink_info* info, int eol,
+                           void* userdata);
+    void TakeSinkInfo(const pa_sink_info& info);
 
     std::shared_ptr<PulseConnection> connection_;
     std::string sink_;
-    // The sink's loudest channel as read back after our last write, and the level
-    // we wrote: reading it again gives exactly that level, although PulseAudio's
-    // cubic volume steps would otherwise round it away (and the program, which
-    // adopts any volume that differs from its own, would then creep down).
+    std::uint32_t sinkIndex_ = PA_INVALID_INDEX;
+    bool sinkExists_ = true;
+    // The sink as the server last told us, or as we last wrote it.
+    pa_cvolume volume_{};
+    bool muted_ = false;
+    // The sink's loudest channel as we last wrote it, and the level we wrote:
+    // reading it again gives exactly that level, although PulseAudio's cubic
+    // volume steps would otherwise round it away (and the program, which adopts
+    // any volume that differs from its own, would then creep down).
     pa_volume_t written_ = PA_VOLUME_INVALID;
     double writtenLevel_ = 0.0;
+    int subscription_ = -1;
+    PulseRequests requests_;
 };
 
 EndpointVolumeFactory PulseEndpointVolumeFactory();

@@ -1,0 +1,71 @@
+"""`cmake --install` of the build into a private prefix, as a packager does it,
+and the installed levora answering --version and --help on the terminal."""
+import os
+import shutil
+import socket
+import subprocess
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+BUILD_DIR = os.environ.get("LEVORA_BUILD_DIR", os.path.join(os.path.dirname(__file__), "../../build"))
+VERSION = os.environ.get("LEVORA_VERSION", "")
+
+
+class Install(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.mkdtemp(prefix="levora-install-")
+        cls.prefix = os.path.join(cls.dir, "usr")
+        subprocess.run(["cmake", "--install", BUILD_DIR, "--prefix", cls.prefix],
+                       check=True, capture_output=True, text=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.dir, ignore_errors=True)
+
+    def installed(self, *path):
+        return os.path.join(self.prefix, *path)
+
+    def test_the_binary_entry_and_icon_are_installed_and_nothing_starts_at_login(self):
+        self.assertTrue(os.access(self.installed("bin", "levora"), os.X_OK))
+        entry = self.installed("share", "applications", "levora.desktop")
+        result = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        with open(entry, encoding="utf-8") as f:
+            text = f.read()
+        self.assertIn("\nExec=levora\n", text)
+        self.assertIn("\nIcon=levora\n", text)
+        icon = ElementTree.parse(self.installed("share", "icons", "hicolor", "scalable", "apps", "levora.svg"))
+        self.assertEqual(icon.getroot().tag, "{http://www.w3.org/2000/svg}svg")
+        self.assertFalse(os.path.exists(self.installed("etc")), "an autostart entry was installed by default")
+
+    def test_version_and_help_answer_without_a_window_a_sound_server_or_settings(self):
+        home = os.path.join(self.dir, "home")
+        os.makedirs(home, mode=0o700, exist_ok=True)
+        # A sound server that only listens: any connection attempt would wait here.
+        server_path = os.path.join(self.dir, "pulse-native")
+        server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        server.bind(server_path)
+        server.listen(1)
+        server.setblocking(False)
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home,
+               "XDG_RUNTIME_DIR": home, "XDG_CONFIG_HOME": os.path.join(home, "config"),
+               "PULSE_SERVER": "unix:" + server_path}  # and no DISPLAY
+        try:
+            for argument, expected in (("--version", "Levora %s\n" % VERSION), ("--help", "Usage: levora")):
+                with self.subTest(argument):
+                    result = subprocess.run([self.installed("bin", "levora"), argument], env=env,
+                                            capture_output=True, text=True, timeout=10)
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertTrue(result.stdout.startswith(expected), result.stdout)
+                    self.assertEqual(result.stderr, "")
+            with self.assertRaises(BlockingIOError):
+                server.accept()
+        finally:
+            server.close()
+        self.assertEqual(os.listdir(home), [], "levora --version/--help left files behind")
+
+
+if __name__ == "__main__":
+    unittest.main()
