@@ -1,5 +1,3 @@
-#include "dialogs/AboutBoxTexts.h"
-#include "dialogs/CorrectionDialogTexts.h"
 #include "dialogs/ForceVolCtrlFrm.h"
 #include "dialogs/LoudnessSettingFrm.h"
 #include "dialogs/SilentAvgVolFrm.h"
@@ -204,25 +202,6 @@ TEST_F(CorrectionDialogs, SilentTimeWithoutSecondsWarnsAndKeepsTheDialogOpen) {
         form.CancelBtn->click();
         EXPECT_EQ(form.result(), QDialog::Rejected);
         EXPECT_EQ(GlobalSettings.SilentAvgVolTime, 4);
-    }
-}
-
-TEST_F(CorrectionDialogs, EveryTextHasBothLanguages) {
-    const struct {
-        const char* table;
-        std::span<const UiText> texts;
-    } tables[] = {
-        {"ForceVolCtrlDialogTexts", ForceVolCtrlDialogTexts},
-        {"VolumeAreaCorrectionDialogTexts", VolumeAreaCorrectionDialogTexts},
-        {"LoudnessDialogTexts", LoudnessDialogTexts},
-        {"SilentAvgVolDialogTexts", SilentAvgVolDialogTexts},
-        {"AboutBoxTexts", AboutBoxTexts},
-    };
-    for (const auto& table : tables) {
-        for (const UiText& text : table.texts) {
-            EXPECT_NE(std::string(text.Japanese), "") << table.table << ": " << text.Id;
-            EXPECT_NE(std::string(text.English), "") << table.table << ": " << text.Id;
-        }
     }
 }
 

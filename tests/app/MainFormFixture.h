@@ -1,12 +1,20 @@
 #pragma once
 
 #include "FakeCaptureStream.h"
+#include "FakeDesktopServices.h"
 #include "FakeEndpointVolume.h"
 #include "FakeLoopbackClient.h"
 #include "QtTestApplication.h"
 #include "audio/nsAudioDevice.h"
 #include "audio/nsLoopbackAudio.h"
 #include "controls/TAALabel.h"
+#include "dialogs/ChangeShortcutSettingFrm.h"
+#include "dialogs/ForceVolCtrlFrm.h"
+#include "dialogs/LoudnessSettingFrm.h"
+#include "dialogs/MuteShortcutFrm.h"
+#include "dialogs/SilentAvgVolFrm.h"
+#include "dialogs/VersionInf.h"
+#include "dialogs/VolumeAreaCorrectionSettingFrm.h"
 #include "main/MainFrm.h"
 #include "settings/LevoraDef.h"
 #include "settings/ZBRegIni.h"
@@ -23,7 +31,8 @@
 namespace levora::testing {
 
 // A main window on fake platform services: a capture line the test completes
-// buffers on, and a playback device whose volume and mute it can read and change.
+// buffers on, a playback device whose volume and mute it can read and change,
+// a keyboard, a tray and a desktop; and the dialogs the menus open.
 class MainFormFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -50,10 +59,37 @@ protected:
                 [line = loopback] {
                     return std::make_unique<nsLoopbackAudio>(line->Factory(), SystemTick);
                 },
+            .Tick = tick,
+            .Keys = std::make_unique<FakeKeyState>(keyboard),
+            .Tray = std::make_unique<FakeTrayIcon>(tray),
+            .Opener = std::make_unique<FakeDesktopOpener>(desktop),
             .AskRecordingFileName = askRecordingFileName});
+        form->SetDialogs({.ForceVolCtrlForm = &forceVolCtrlForm,
+                          .AboutBox = &aboutBox,
+                          .LoudnessSettingForm = &loudnessSettingForm,
+                          .MuteShortcutForm = &muteShortcutForm,
+                          .SilentAvgVolForm = &silentAvgVolForm,
+                          .VolumeAreaCorrectionSettingForm = &volumeAreaCorrectionSettingForm,
+                          .ChangeShortcutSettingForm = &changeShortcutSettingForm});
         form->show();
         QCoreApplication::processEvents();
         return *form;
+    }
+
+    // Prepares the stored settings the next start reads.
+    template <typename Change> void StoreSettings(Change change) {
+        LoadSettings();
+        change(GlobalSettings);
+        SaveSettings();
+        GlobalSettings = {};
+    }
+    // The settings as the file holds them now.
+    LevoraSettings Stored() {
+        const LevoraSettings shown = GlobalSettings;
+        LoadSettings();
+        const LevoraSettings stored = GlobalSettings;
+        GlobalSettings = shown;
+        return stored;
     }
 
     // One 125 ms buffer of a 1 kHz sine of `amplitude` on both channels,
@@ -78,6 +114,19 @@ protected:
     std::shared_ptr<std::shared_ptr<FakePlaybackDevice>> defaultDevice;
     std::shared_ptr<MemoryRegistryBackend::Storage> settingsStore =
         std::make_shared<MemoryRegistryBackend::Storage>();
+    TickSource tick = SystemTick;
+    std::shared_ptr<FakeKeyboard> keyboard = std::make_shared<FakeKeyboard>();
+    std::shared_ptr<FakeTray> tray = std::make_shared<FakeTray>();
+    std::shared_ptr<FakeDesktop> desktop = std::make_shared<FakeDesktop>();
+    // The dialogs below need the application object before SetUp runs.
+    bool qtApplicationReady = (EnsureQtApplication<QApplication>(), true);
+    TForceVolCtrlForm forceVolCtrlForm;
+    TAboutBox aboutBox;
+    TLoudnessSettingForm loudnessSettingForm;
+    TMuteShortcutForm muteShortcutForm;
+    TSilentAvgVolForm silentAvgVolForm;
+    TVolumeAreaCorrectionSettingForm volumeAreaCorrectionSettingForm;
+    TChangeShortcutSettingForm changeShortcutSettingForm;
     std::unique_ptr<TMainForm> form;
     // The save dialog of a recording; cancels unless a test answers.
     AskSaveFileName askRecordingFileName = [](QWidget*) { return QString(); };

@@ -12,21 +12,6 @@ using namespace levora::testing;
 namespace {
 class MainFormPanel : public MainFormFixture {
 protected:
-    // Prepares the stored settings the next start reads.
-    template <typename Change> void StoreSettings(Change change) {
-        LoadSettings();
-        change(GlobalSettings);
-        SaveSettings();
-        GlobalSettings = {};
-    }
-    // The settings as the file holds them now.
-    LevoraSettings Stored() {
-        const LevoraSettings shown = GlobalSettings;
-        LoadSettings();
-        const LevoraSettings stored = GlobalSettings;
-        GlobalSettings = shown;
-        return stored;
-    }
     TAALabel* Label(const char* name) { return form->findChild<TAALabel*>(QLatin1String(name)); }
     void Click(const char* name) {
         QWidget* control = form->findChild<QWidget*>(QLatin1String(name));

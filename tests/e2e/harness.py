@@ -46,7 +46,7 @@ class PrivateDesktop:
         os.makedirs(self.runtime, mode=0o700)
         os.makedirs(self.config, mode=0o700)
         env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("PULSE_", "PIPEWIRE_", "XDG_", "DISPLAY", "DBUS_"))}
+               if not k.startswith(("PULSE_", "PIPEWIRE_", "XDG_", "DISPLAY", "DBUS_", "WAYLAND_"))}
         env.update({
             "HOME": self.dir,
             "XDG_RUNTIME_DIR": self.runtime,

@@ -1,13 +1,23 @@
 #pragma once
 
-#include <QDialog>
+#include "dialogs/ShortcutChoiceForm.h"
+
+#include <functional>
+#include <string>
 
 namespace levora {
 
-// Created once at start-up and kept for the whole run; shown modally from a menu.
-class TChangeShortcutSettingForm : public QDialog {
+// Chooses the program-wide shortcut that makes the next setting current.
+class TChangeShortcutSettingForm : public ShortcutChoiceForm {
 public:
-    explicit TChangeShortcutSettingForm(QWidget* parent = nullptr) : QDialog(parent) {}
+    explicit TChangeShortcutSettingForm(QWidget* parent = nullptr);
+
+    // Hands a confirmed text to the main window (its SetChangeShortcut).
+    std::function<void(const std::string& text)> SetChangeShortcut;
+
+private:
+    void FormShow() override;
+    void OKBtnClick();
 };
 
 } // namespace levora

@@ -1,13 +1,23 @@
 #pragma once
 
-#include <QDialog>
+#include "dialogs/ShortcutChoiceForm.h"
+
+#include <functional>
 
 namespace levora {
 
-// Created once at start-up and kept for the whole run; shown modally from a menu.
-class TMuteShortcutForm : public QDialog {
+// Chooses the current setting's mute shortcut. Its list also holds that
+// shortcut while the program runs: the main window reads and selects it
+// whenever it stores or shows a setting.
+class TMuteShortcutForm : public ShortcutChoiceForm {
 public:
-    explicit TMuteShortcutForm(QWidget* parent = nullptr) : QDialog(parent) {}
+    explicit TMuteShortcutForm(QWidget* parent = nullptr);
+
+    // Derives the main window's mute key from the list (its UpdateMuteShortcut).
+    std::function<void()> UpdateMuteShortcut;
+
+private:
+    void OKBtnClick();
 };
 
 } // namespace levora

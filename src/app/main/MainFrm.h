@@ -4,12 +4,16 @@
 #include "audio/StereoSampleBlock.h"
 #include "common/MainThreadCalls.h"
 #include "common/Tick.h"
+#include "desktop/DesktopOpener.h"
 #include "graphs/SpectrumGraph.h"
+#include "keys/KeyState.h"
 #include "recording/SaveRecording.h"
+#include "tray/TrayIcon.h"
 #include "volume/DecideVolume.h"
 #include "volume/KalmanFilter.h"
 #include "volume/VolumeHistory.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QWidget>
 #include <array>
@@ -30,6 +34,13 @@ class TPaintBoxEx;
 class TShape;
 class nsAudioDevice;
 class TVolumeCtrlThread;
+class TForceVolCtrlForm;
+class TAboutBox;
+class TLoudnessSettingForm;
+class TMuteShortcutForm;
+class TSilentAvgVolForm;
+class TVolumeAreaCorrectionSettingForm;
+class TChangeShortcutSettingForm;
 struct VolumeDeviceAccess;
 
 // The main window: owns every long-lived object of the program and runs the
@@ -42,9 +53,26 @@ public:
         std::function<std::unique_ptr<nsAudioDevice>()> MakeStereoMixerDevice;
         std::function<std::unique_ptr<nsAudioDevice>()> MakeLoopbackDevice;
         TickSource Tick = SystemTick;
+        std::unique_ptr<KeyState> Keys = MakeSystemKeyState();
+        std::unique_ptr<TrayIcon> Tray = MakeSystemTrayIcon();
+        std::unique_ptr<DesktopOpener> Opener = MakeSystemDesktopOpener();
         // Where to save a recording; the empty text when the user cancels.
         AskSaveFileName AskRecordingFileName = AskWavFileName;
     };
+
+    // The dialogs the menus open; the process entry creates them and keeps
+    // them for the whole run. The mute dialog's list holds the current
+    // setting's mute shortcut, so it is handed over before the first show.
+    struct Dialogs {
+        TForceVolCtrlForm* ForceVolCtrlForm = nullptr;
+        TAboutBox* AboutBox = nullptr;
+        TLoudnessSettingForm* LoudnessSettingForm = nullptr;
+        TMuteShortcutForm* MuteShortcutForm = nullptr;
+        TSilentAvgVolForm* SilentAvgVolForm = nullptr;
+        TVolumeAreaCorrectionSettingForm* VolumeAreaCorrectionSettingForm = nullptr;
+        TChangeShortcutSettingForm* ChangeShortcutSettingForm = nullptr;
+    };
+    void SetDialogs(const Dialogs& dialogs);
 
     explicit TMainForm(Services services, QWidget* parent = nullptr);
     ~TMainForm() override;
@@ -59,6 +87,39 @@ public:
     void GrpStereoMixerMenuClick();
     void GrpLoopBackMenuClick();
     void GrpRestartDeviceMenuClick();
+
+    // Pop-up menus: captions and marks set as they open, and their commands.
+    void PopupMenuPopup();
+    void GraphPopupMenuPopup();
+    void DispLevoraMenuClick();
+    void DoVolumeControlMenuClick();
+    void MuteMenuClick();
+    void MuteShortcutTrayMenuClick();
+    void ChangeShortCutMenuClick();
+    void ChangeSettingNameBtnClick();
+    void GrpTopMostMenuClick();
+    void LoudnessSettingMenuClick();
+    void ForceVolCtrlMenuClick();
+    void VolumeAreaCorrectionSettingMenuClick();
+    void SilentAvgVolMenuClick();
+    void NormalWaveViewMenuClick();
+    void VolumeAdjustWaveViewMenuClick();
+    void DispLogarithmicVolumeMenuClick();
+    void LevoraHelpMenuClick();
+    void LevoraMenuClick();
+    void VersionMenuClick();
+    void JapanesePopupMenuClick();
+    void EnglishPopupMenuClick();
+
+    // Keyboard shortcuts.
+    void SetChangeShortcut(const std::string& text);
+    void UpdateMuteShortcut();
+    void HotKeyTimerTimer();
+
+    // Tray.
+    bool IsInTray() const { return InTray; }
+    QMenu* TrayMenu() const { return PopupMenu; }
+    QMenu* GraphMenu() const { return GraphPopupMenu; }
 
     // The REC control: a left click starts a recording, the next one stops it
     // and offers it for saving.
@@ -101,6 +162,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -173,6 +235,26 @@ private:
     void MouseDown(Qt::MouseButton button);
     void StoreAndSave();
 
+    // Menus.
+    void CreateMenus();
+    QAction* MenuItem(const char* name) const;
+    void ShowSettingItems(const char* prefix);
+    void OpenOrTell(const QUrl& url, const char* failureTextId);
+
+    // Keyboard shortcuts.
+    QString MuteShortcutText() const;
+    void ShowMuteShortcut(const std::string& text);
+    void NoteShortcutSessionLimit();
+
+    // Tray.
+    void CreateTrayIcons();
+    void UpdateTrayIcon();
+    void RestoreFromTray(bool store);
+    void ApplicationMinimize();
+    void TrayIconRightPress();
+    void TrayIconLeftPress();
+    void IconEndTimerTimer();
+
     // Capture.
     void StartFirstCapture();
     void InstallBlockHandler();
@@ -224,7 +306,7 @@ private:
     TAALabel* UpSpeedLabel = nullptr;
     TAALabel* UpSpeedUpLabel = nullptr;
     TAALabel* Label16K = nullptr;
-    // Opened by a right button press on a graph; the menus fill it.
+    // Opened by a right button press on a graph.
     QMenu* GraphPopupMenu = nullptr;
 
     // Timers.
@@ -232,6 +314,11 @@ private:
     QTimer* HotKeyTimer = nullptr;
     QTimer* DeviceCheckTimer = nullptr;
     QTimer* RebootTimer = nullptr;
+    QTimer* IconEndTimer = nullptr;
+
+    // The tray menu, and the dialogs both menus open.
+    QMenu* PopupMenu = nullptr;
+    Dialogs Dialogs_;
 
     // Sound source items; the pop-up menus hold them.
     QAction* StereoMixerMenu = nullptr;
@@ -259,6 +346,13 @@ private:
     bool StartMuteKnown = false;
     int32_t BlockPeriodMs = 0;
     uint32_t LastSwitchTick = 0;
+    uint16_t MuteShortcutKey = 0;
+    uint16_t MuteShortcutShift = 0;
+    uint16_t ChangeShortcutKey = 0;
+    uint16_t ChangeShortcutShift = 0;
+    // The mute shortcut toggles once per press: it waits for the release.
+    bool MuteShortcutDown = false;
+    bool SessionLimitNoted = false;
     DecisionState Decision; // PreviousVolume, SilentBlocks, AiHistogram
 
     // The current setting as the window shows it.
@@ -270,6 +364,7 @@ private:
     std::array<std::string, 5> SettingNamesJa, SettingNamesEn;
 
     // Window state.
+    std::array<QIcon, 12> TrayIcons;
     bool InTray = false;
     bool TopMost = false;
     bool ExitRequested = false;

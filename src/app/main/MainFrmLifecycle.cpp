@@ -60,6 +60,8 @@ TMainForm::TMainForm(Services services, QWidget* parent)
     connect(GrpStereoMixerMenu, &QAction::triggered, this, &TMainForm::GrpStereoMixerMenuClick);
     connect(LoopBackMenu, &QAction::triggered, this, &TMainForm::GrpLoopBackMenuClick);
     connect(GrpLoopBackMenu, &QAction::triggered, this, &TMainForm::GrpLoopBackMenuClick);
+    CreateMenus();
+    connect(HotKeyTimer, &QTimer::timeout, this, &TMainForm::HotKeyTimerTimer);
     SyncCalls.SetWakeHook([this] {
         QMetaObject::invokeMethod(
             this, [this] { SyncCalls.ServePending(); }, Qt::QueuedConnection);
@@ -89,6 +91,7 @@ void TMainForm::FormCreate() {
     SpectrumPaintBox->DrawBackground(SpectrumBackground);
     LRPaintBox->DrawBackground(LRBackground);
     SetBreakerColor(BreakerIdleColor);
+    CreateTrayIcons();
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -136,9 +139,11 @@ void TMainForm::FormShow() {
     LoadSettings();
     SelectSetting(GlobalSettings.CurrentSetting, false);
     move(GlobalSettings.WindowX, GlobalSettings.WindowY);
+    SetChangeShortcut(GlobalSettings.ChangeShortcutStr);
 
     StartFirstCapture();
     QTimer::singleShot(0, this, &TMainForm::AnnounceKeptRecordings);
+    HotKeyTimer->start();
     EndBtn->setFocus();
     UpdateDbLabel();
     StartVolumeThread();
@@ -163,6 +168,9 @@ void TMainForm::ShowAfterTimerTimer() {
     BottomPanel->hide();
     setFixedSize(Label16K->geometry().right() + 1, Label16K->geometry().bottom() + 1);
     DisplayActive = true;
+    if (GlobalSettings.Slots[static_cast<size_t>(GlobalSettings.CurrentSetting)].StartMinimized) {
+        UpdateTrayIcon();
+    }
     ApplyTopMost();
 }
 
@@ -216,9 +224,13 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 bool TMainForm::FormCloseQuery() {
     DisplayActive = false;
-    // The close box keeps Levora running; only an exit command or the end of
-    // the session ends it.
-    return ExitRequested || InTray;
+    // The close box keeps Levora running in the tray; only an exit command or
+    // the end of the session ends it.
+    if (!ExitRequested && !InTray) {
+        UpdateTrayIcon();
+        return false;
+    }
+    return true;
 }
 
 void TMainForm::FormClose() {
@@ -231,6 +243,7 @@ void TMainForm::FormClose() {
     RebootTimer->stop();
     ShowAfterTimer->stop();
     StopCapture();
+    RestoreFromTray(false);
     // Inactive, the thread writes nothing more: a cycle already under way
     // would otherwise overwrite the volume given back below.
     VolumeThread->SetReady(false);

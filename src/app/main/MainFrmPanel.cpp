@@ -131,7 +131,7 @@ void TMainForm::StepTarget(TAALabel* button, int32_t change) {
     const QColor color = button->Color();
     button->SetColor(kBlue);
     button->repaint();
-    TargetDb += change;
+    TargetDb = TargetStep(TargetDb, change);
     UpdateDbLabel();
     dBLabel->repaint();
     QThread::msleep(kTargetFlashMs);

@@ -32,6 +32,7 @@ void TMainForm::SelectSetting(int32_t index, bool store) {
         current.MaxAvgVolDb = TargetDb;
         current.StartMinimized = InTray;
         current.AlwaysOnTop = TopMost;
+        current.MuteShortcut = MuteShortcutText().toStdString();
         current.DownSpeed = kDownSpeedTop - DownSpeedValue;
         current.UpSpeed = kUpSpeedTop - UpSpeedValue;
         current.FftWindowType = Analyzer.WindowType;
@@ -61,9 +62,7 @@ void TMainForm::SelectSetting(int32_t index, bool store) {
     ShowSpeedBars();
     TopMost = slot.AlwaysOnTop;
     ApplyTopMost();
-    // The mute shortcut of the shown slot is put into effect here once the
-    // shortcut poll exists (UpdateMuteShortcut); until then the slot's text
-    // stays as it was stored.
+    ShowMuteShortcut(slot.MuteShortcut);
     Analyzer.WindowType = slot.FftWindowType;
     ShowAiColor(slot.AiOn);
 }

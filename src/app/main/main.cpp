@@ -19,7 +19,6 @@
 #include "volume/pulse/PulseEndpointVolume.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QTimer>
 #include <exception>
@@ -49,12 +48,18 @@ int main(int argc, char** argv) {
              .MakeLoopbackDevice = [] { return std::make_unique<nsLoopbackAudio>(); }});
         TForceVolCtrlForm ForceVolCtrlForm;
         TAboutBox AboutBox;
-        AboutBox.SetUrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
         TLoudnessSettingForm LoudnessSettingForm;
         TMuteShortcutForm MuteShortcutForm;
         TSilentAvgVolForm SilentAvgVolForm;
         TVolumeAreaCorrectionSettingForm VolumeAreaCorrectionSettingForm;
         TChangeShortcutSettingForm ChangeShortcutSettingForm;
+        MainForm.SetDialogs({.ForceVolCtrlForm = &ForceVolCtrlForm,
+                             .AboutBox = &AboutBox,
+                             .LoudnessSettingForm = &LoudnessSettingForm,
+                             .MuteShortcutForm = &MuteShortcutForm,
+                             .SilentAvgVolForm = &SilentAvgVolForm,
+                             .VolumeAreaCorrectionSettingForm = &VolumeAreaCorrectionSettingForm,
+                             .ChangeShortcutSettingForm = &ChangeShortcutSettingForm});
         SetSettingsReporter([&MainForm](const std::string& message) {
             ShowWarningBox(&MainForm, "%s", message.c_str());
         });

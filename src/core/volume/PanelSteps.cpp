@@ -1,5 +1,8 @@
 #include "volume/PanelSteps.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace levora {
 
 namespace {
@@ -24,6 +27,11 @@ int32_t SpeedStepUp(int32_t value, int32_t unit, int32_t top) {
         return top;
     }
     return ((value + unit) / unit) * unit;
+}
+
+int32_t TargetStep(int32_t target, int32_t change) {
+    const int64_t next = int64_t{target} + change;
+    return static_cast<int32_t>(std::clamp<int64_t>(next, INT32_MIN, INT32_MAX));
 }
 
 int32_t VolumeStepDown(int32_t volume) {

@@ -13,6 +13,10 @@ namespace levora {
 int32_t SpeedStepDown(int32_t value, int32_t unit, int32_t top);
 int32_t SpeedStepUp(int32_t value, int32_t unit, int32_t top);
 
+// The target level moves by `change` dB without a bound of its own, but a
+// hand-edited target at the edge of the integer range stays there.
+int32_t TargetStep(int32_t target, int32_t change);
+
 // One bar character per unit of the DOWN and UP speeds.
 inline constexpr int32_t kDownSpeedUnit = 4;
 inline constexpr int32_t kUpSpeedUnit = 32;

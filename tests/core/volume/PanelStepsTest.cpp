@@ -47,6 +47,14 @@ TEST(PanelSteps, VolumeStepsTruncateTowardZero) {
     }
 }
 
+TEST(PanelSteps, TargetMovesByOneAndStopsOnlyAtTheIntegerRange) {
+    EXPECT_EQ(TargetStep(-32, +1), -31);
+    EXPECT_EQ(TargetStep(-32, -1), -33);
+    EXPECT_EQ(TargetStep(-1000, -1), -1001);
+    EXPECT_EQ(TargetStep(INT32_MAX, +1), INT32_MAX);
+    EXPECT_EQ(TargetStep(INT32_MIN, -1), INT32_MIN);
+}
+
 TEST(PanelSteps, BarTextHasOneLinePerCharacterAndNoneBelowOne) {
     EXPECT_EQ(BarText(3), "|||");
     EXPECT_EQ(BarText(0), "");

@@ -1,0 +1,77 @@
+#include "dialogs/ShortcutChoiceForm.h"
+
+#include "dialogs/ApplyFormFont.h"
+#include "shortcuts/ShortcutText.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+
+namespace levora {
+
+ShortcutChoiceForm::ShortcutChoiceForm(std::span<const UiText> texts, int clientWidth,
+                                       QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      Texts(texts), DesignWidth(clientWidth) {
+    QFont base(QStringLiteral("ＭＳ Ｐゴシック"));
+    base.setPixelSize(12);
+    setFont(base);
+
+    MuteShortcutLbl = new QLabel(this);
+    ShortCutCBox = new QComboBox(this);
+    for (const std::string& entry : ShortcutList()) {
+        ShortCutCBox->addItem(QString::fromStdString(entry));
+    }
+    OKBtn = new QPushButton(this);
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton(this);
+    // Escape rejects the dialog already.
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString ShortcutChoiceForm::SelectedShortcut() const {
+    return ShortCutCBox->currentIndex() >= 0 ? ShortCutCBox->currentText() : QString();
+}
+
+void ShortcutChoiceForm::SelectShortcut(const QString& text) {
+    // MatchFixedString compares without regard to letter case.
+    ShortCutCBox->setCurrentIndex(ShortCutCBox->findText(text, Qt::MatchFixedString));
+}
+
+void ShortcutChoiceForm::LayOut() {
+    constexpr int margin = 8;
+    constexpr int listWidth = 106;
+    constexpr int height = 84;
+    // The designed width, or wider when this desktop's font needs more room for the label.
+    const int labelWidth =
+        MuteShortcutLbl->fontMetrics().horizontalAdvance(MuteShortcutLbl->text());
+    const int width = std::max(DesignWidth, margin + labelWidth + margin + listWidth + margin);
+    setFixedSize(width, height);
+    const int listLeft = width - listWidth - margin;
+    MuteShortcutLbl->setGeometry(margin, 18, listLeft - 2 * margin, 20);
+    ShortCutCBox->setGeometry(listLeft, 16, listWidth, 20);
+    OKBtn->setGeometry(width / 2 - 82, 50, 75, 25);
+    CancelBtn->setGeometry(width / 2 + 7, 50, 75, 25);
+}
+
+void ShortcutChoiceForm::showEvent(QShowEvent* event) {
+    setWindowTitle(Localized(TextById(Texts, "Caption")));
+    MuteShortcutLbl->setText(Localized(TextById(Texts, "MuteShortcutLbl")));
+    OKBtn->setText(Localized(TextById(Texts, "OKBtn")));
+    CancelBtn->setText(Localized(TextById(Texts, "CancelBtn")));
+    ApplyFormFont(MuteShortcutLbl);
+    ApplyFormFont(OKBtn);
+    ApplyFormFont(CancelBtn);
+    LayOut();
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+} // namespace levora

@@ -1,0 +1,43 @@
+#include "tray/TrayIcon.h"
+
+#include <QSystemTrayIcon>
+
+namespace levora {
+
+namespace {
+class QtTrayIcon : public TrayIcon {
+public:
+    QtTrayIcon() {
+        QObject::connect(&icon_, &QSystemTrayIcon::activated,
+                         [this](QSystemTrayIcon::ActivationReason reason) {
+                             // The XEmbed icon reports presses; a StatusNotifierItem host reports
+                             // its own clicks the same way.
+                             if (reason == QSystemTrayIcon::Trigger && events_.LeftPress) {
+                                 events_.LeftPress();
+                             } else if (reason == QSystemTrayIcon::Context && events_.RightPress) {
+                                 events_.RightPress();
+                             }
+                         });
+    }
+    void SetEvents(Events events) override { events_ = std::move(events); }
+    void Add(const QIcon& icon, const QString& tip) override {
+        Modify(icon, tip);
+        icon_.show();
+    }
+    void Modify(const QIcon& icon, const QString& tip) override {
+        icon_.setIcon(icon);
+        icon_.setToolTip(tip);
+    }
+    void Delete() override { icon_.hide(); }
+
+private:
+    QSystemTrayIcon icon_;
+    Events events_;
+};
+} // namespace
+
+std::unique_ptr<TrayIcon> MakeSystemTrayIcon() {
+    return std::make_unique<QtTrayIcon>();
+}
+
+} // namespace levora

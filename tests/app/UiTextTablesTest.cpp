@@ -1,0 +1,41 @@
+#include "dialogs/AboutBoxTexts.h"
+#include "dialogs/CorrectionDialogTexts.h"
+#include "dialogs/ShortcutDialogTexts.h"
+#include "menus/MenuTexts.h"
+#include "recording/RecordingTexts.h"
+#include "shortcuts/ShortcutMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+using namespace levora;
+
+TEST(UiTextTables, EveryTextHasAUniqueIdAndBothLanguages) {
+    const struct {
+        const char* table;
+        std::span<const UiText> texts;
+    } tables[] = {
+        {"TrayMenuTexts", TrayMenuTexts},
+        {"GraphMenuTexts", GraphMenuTexts},
+        {"MenuMessageTexts", MenuMessageTexts},
+        {"ChangeShortcutDialogTexts", ChangeShortcutDialogTexts},
+        {"MuteShortcutDialogTexts", MuteShortcutDialogTexts},
+        {"ShortcutMessageTexts", ShortcutMessageTexts},
+        {"ForceVolCtrlDialogTexts", ForceVolCtrlDialogTexts},
+        {"VolumeAreaCorrectionDialogTexts", VolumeAreaCorrectionDialogTexts},
+        {"LoudnessDialogTexts", LoudnessDialogTexts},
+        {"SilentAvgVolDialogTexts", SilentAvgVolDialogTexts},
+        {"AboutBoxTexts", AboutBoxTexts},
+        {"RecordingTexts", RecordingTexts},
+    };
+    for (const auto& table : tables) {
+        std::set<std::string> ids;
+        for (const UiText& text : table.texts) {
+            EXPECT_TRUE(ids.insert(text.Id).second) << table.table << ": " << text.Id;
+            EXPECT_NE(std::string(text.Japanese), "") << table.table << ": " << text.Id;
+            EXPECT_NE(std::string(text.English), "") << table.table << ": " << text.Id;
+        }
+    }
+}
