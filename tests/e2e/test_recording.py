@@ -70,9 +70,9 @@ class Recording(unittest.TestCase):
                 self.assertEqual((w.getnchannels(), w.getframerate(), w.getsampwidth()), (2, 44100, 2))
                 seconds = w.getnframes() / 44100
                 samples = array.array("h", w.readframes(w.getnframes()))
-            # What the stereo mixer delivered between the clicks: the tone and a
-            # little silence, less whatever capture itself lost on a busy machine.
-            self.assertGreater(seconds, 1.0)
+            # What the stereo mixer delivered between the clicks: the 2.5 s tone
+            # and a little silence.
+            self.assertGreater(seconds, 2.5)
             self.assertLess(seconds, 5.0)
             # The loudest tenth of a second of the left channel holds the 1 kHz tone.
             left = samples[0::2]
