@@ -62,7 +62,8 @@ protected:
             .Tick = tick,
             .Keys = std::make_unique<FakeKeyState>(keyboard),
             .Tray = std::make_unique<FakeTrayIcon>(tray),
-            .Opener = std::make_unique<FakeDesktopOpener>(desktop)});
+            .Opener = std::make_unique<FakeDesktopOpener>(desktop),
+            .AskRecordingFileName = askRecordingFileName});
         form->SetDialogs({.ForceVolCtrlForm = &forceVolCtrlForm,
                           .AboutBox = &aboutBox,
                           .LoudnessSettingForm = &loudnessSettingForm,
@@ -127,6 +128,8 @@ protected:
     TVolumeAreaCorrectionSettingForm volumeAreaCorrectionSettingForm;
     TChangeShortcutSettingForm changeShortcutSettingForm;
     std::unique_ptr<TMainForm> form;
+    // The save dialog of a recording; cancels unless a test answers.
+    AskSaveFileName askRecordingFileName = [](QWidget*) { return QString(); };
 };
 
 } // namespace levora::testing

@@ -1,5 +1,8 @@
+#include "dialogs/AboutBoxTexts.h"
+#include "dialogs/CorrectionDialogTexts.h"
 #include "dialogs/ShortcutDialogTexts.h"
 #include "menus/MenuTexts.h"
+#include "recording/RecordingTexts.h"
 #include "shortcuts/ShortcutMessages.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +23,12 @@ TEST(UiTextTables, EveryTextHasAUniqueIdAndBothLanguages) {
         {"ChangeShortcutDialogTexts", ChangeShortcutDialogTexts},
         {"MuteShortcutDialogTexts", MuteShortcutDialogTexts},
         {"ShortcutMessageTexts", ShortcutMessageTexts},
+        {"ForceVolCtrlDialogTexts", ForceVolCtrlDialogTexts},
+        {"VolumeAreaCorrectionDialogTexts", VolumeAreaCorrectionDialogTexts},
+        {"LoudnessDialogTexts", LoudnessDialogTexts},
+        {"SilentAvgVolDialogTexts", SilentAvgVolDialogTexts},
+        {"AboutBoxTexts", AboutBoxTexts},
+        {"RecordingTexts", RecordingTexts},
     };
     for (const auto& table : tables) {
         std::set<std::string> ids;

@@ -1,13 +1,33 @@
 #pragma once
 
-#include <QDialog>
+#include "dialogs/FixedDialog.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
 
 namespace levora {
 
-// Created once at start-up and kept for the whole run; shown modally from a menu.
-class TSilentAvgVolForm : public QDialog {
+// After how many seconds of silence the learned volume is cleared, as one
+// sentence: [x] The silent time is [n] seconds … . Created once at start-up and
+// kept for the whole run; shown modally from a menu, which saves only after OK.
+class TSilentAvgVolForm : public TFixedDialog {
 public:
-    explicit TSilentAvgVolForm(QWidget* parent = nullptr) : QDialog(parent) {}
+    explicit TSilentAvgVolForm(QWidget* parent = nullptr);
+
+    QCheckBox* SilenCBox = nullptr;
+    QLabel* SilentTimeLabel = nullptr;
+    QLineEdit* TimeEdit = nullptr;
+    QLabel* AvgLabel = nullptr;
+
+    void OkbtnClick();
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void LayOutSentence();
 };
 
 } // namespace levora

@@ -7,6 +7,7 @@
 #include "desktop/DesktopOpener.h"
 #include "graphs/SpectrumGraph.h"
 #include "keys/KeyState.h"
+#include "recording/SaveRecording.h"
 #include "tray/TrayIcon.h"
 #include "volume/DecideVolume.h"
 #include "volume/KalmanFilter.h"
@@ -55,6 +56,8 @@ public:
         std::unique_ptr<KeyState> Keys = MakeSystemKeyState();
         std::unique_ptr<TrayIcon> Tray = MakeSystemTrayIcon();
         std::unique_ptr<DesktopOpener> Opener = MakeSystemDesktopOpener();
+        // Where to save a recording; the empty text when the user cancels.
+        AskSaveFileName AskRecordingFileName = AskWavFileName;
     };
 
     // The dialogs the menus open; the process entry creates them and keeps
@@ -117,6 +120,11 @@ public:
     bool IsInTray() const { return InTray; }
     QMenu* TrayMenu() const { return PopupMenu; }
     QMenu* GraphMenu() const { return GraphPopupMenu; }
+
+    // The REC control: a left click starts a recording, the next one stops it
+    // and offers it for saving.
+    void RecBtnMouseDown(Qt::MouseButton button);
+    bool IsRecording() const { return RecordingOn; }
 
     // The setting buttons, shared with the menus' setting items.
     void S1MenuClick();
@@ -258,6 +266,14 @@ private:
     void SwitchSource(nsAudioDevice* device, int32_t soundSourceType);
     void ResumeAfterSourceCommand();
 
+    // Recording.
+    void SetRecControlColor(const QColor& color);
+    void FinishRecordingAndOfferSave();
+    void EndRecordingForRestart();
+    void OfferRecordingAfterRestart();
+    void KeepRecordingAtExit();
+    void AnnounceKeptRecordings();
+
     Services Services_;
 
     // Controls (children of the window).
@@ -358,6 +374,10 @@ private:
     int Busy = 0;              // depth of work that lets events through
     bool PendingClose = false; // an end was asked for while busy
     bool Closed = false;
+    bool RecordingOn = false;
+    bool RecordingAwaitsSave = false; // ended by a restart, not yet offered
+    bool RecordingInDialog = false;   // being offered for saving
+    nsAudioDevice* RecordingDevice = nullptr;
     bool Restarting = false;
 
     // Block pipeline state.

@@ -69,6 +69,7 @@ bool TMainForm::StartCapture() {
 bool TMainForm::StopCapture() {
     DeviceCheckTimer->stop();
     VolumeThread->SetReady(false);
+    EndRecordingForRestart();
     // A device that failed to close (the sound server went away) is stopped
     // as far as it goes; the rest of the capture stops all the same.
     const bool closed = ActiveDevice->Close();

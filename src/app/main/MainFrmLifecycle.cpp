@@ -4,6 +4,7 @@
 #include "audio/nsAudioDevice.h"
 #include "controls/TAALabel.h"
 #include "controls/TPaintBoxEx.h"
+#include "controls/TShape.h"
 #include "main/Compositor.h"
 #include "main/GlassEffect.h"
 #include "main/MessageBox.h"
@@ -37,6 +38,8 @@ TMainForm::TMainForm(Services services, QWidget* parent)
       LoopbackDevice(Services_.MakeLoopbackDevice()) {
     setWindowTitle(QStringLiteral("Levora"));
     CreateControls();
+    connect(RecBtn, &TShape::MouseDown, this, &TMainForm::RecBtnMouseDown);
+    connect(RecLbl, &TAALabel::MouseDown, this, &TMainForm::RecBtnMouseDown);
     ShowAfterTimer = MakeTimer(this, 100);
     HotKeyTimer = MakeTimer(this, 100);
     DeviceCheckTimer = MakeTimer(this, 1000);
@@ -139,6 +142,7 @@ void TMainForm::FormShow() {
     SetChangeShortcut(GlobalSettings.ChangeShortcutStr);
 
     StartFirstCapture();
+    QTimer::singleShot(0, this, &TMainForm::AnnounceKeptRecordings);
     HotKeyTimer->start();
     EndBtn->setFocus();
     UpdateDbLabel();
@@ -198,10 +202,12 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
     // Start-up, a block and a capture restart let events through while they
     // work; an end requested meanwhile waits until they are done, so nothing
-    // they use is torn down under them. A start-up warning box is closed.
+    // they use is torn down under them. A start-up warning box is closed, and
+    // so is a recording's save dialog when Levora is to end.
     if (Busy > 0) {
         PendingClose = PendingClose || ExitRequested;
-        if (QWidget* box = QApplication::activeModalWidget(); box != nullptr && InFormShow) {
+        if (QWidget* box = QApplication::activeModalWidget();
+            box != nullptr && (InFormShow || (RecordingInDialog && PendingClose))) {
             box->close();
         }
         event->ignore();
@@ -229,6 +235,7 @@ bool TMainForm::FormCloseQuery() {
 
 void TMainForm::FormClose() {
     Closed = true;
+    KeepRecordingAtExit();
     StoreWindowState();
     SaveSettings();
     // Closing the device lets events through: a pending restart or show must

@@ -47,6 +47,11 @@ void TMainForm::SetDialogs(const Dialogs& dialogs) {
             SetChangeShortcut(text);
         };
     }
+    // The About box's links open through the same desktop handler as the menus' pages.
+    if (Dialogs_.AboutBox != nullptr) {
+        Dialogs_.AboutBox->SetUrlOpener(
+            [this](const QUrl& url) { return Services_.Opener->Open(url); });
+    }
 }
 
 void TMainForm::CreateMenus() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,9 +31,33 @@ struct WavReadResult {
 WavReadResult ParseWav(std::string_view bytes);
 WavReadResult ReadWavFile(const std::string& path);
 
-// The 46-byte header that precedes `dataBytes` bytes of 16-bit PCM: RIFF,
-// an 18-byte "fmt " chunk and the "data" chunk header. Append one zero pad
-// byte after the data when dataBytes is odd.
+// The 18-byte format record of a capture device, written into the "fmt " chunk
+// as it stands. The capture devices set ExtraSize to 18, which PCM readers ignore.
+struct WaveFormatRecord {
+    std::uint16_t FormatTag = 1; // PCM
+    std::uint16_t Channels = 2;
+    std::uint32_t SamplesPerSec = 44100;
+    std::uint32_t AvgBytesPerSec = 176400;
+    std::uint16_t BlockAlign = 4;
+    std::uint16_t BitsPerSample = 16;
+    std::uint16_t ExtraSize = 0;
+};
+
+// 16-bit PCM in the given rate and channel count.
+WaveFormatRecord Pcm16Format(std::int32_t sampleRate, std::int32_t channels,
+                             std::uint16_t extraSize = 0);
+
+constexpr std::size_t kWavHeaderBytes = 46;
+// Offsets of the two sizes that are only known once the data is complete.
+constexpr std::size_t kWavRiffSizeOffset = 4;
+constexpr std::size_t kWavDataSizeOffset = 42;
+// The largest data size whose file sizes still fit the 32-bit RIFF fields.
+constexpr std::uint32_t kWavMaxDataBytes = 0xFFFFFFFFu - kWavHeaderBytes;
+
+// The 46-byte header that precedes `dataBytes` bytes of sound: RIFF, an
+// 18-byte "fmt " chunk and the "data" chunk header. Append one zero pad byte
+// after the data when dataBytes is odd.
+std::string WavHeader(const WaveFormatRecord& format, std::uint32_t dataBytes);
 std::string Wav16Header(std::int32_t sampleRate, std::int32_t channels, std::uint32_t dataBytes);
 
 // Writes the whole file; false with the reason in `error` when it could not.

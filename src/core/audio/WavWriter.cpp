@@ -25,30 +25,44 @@ struct FileCloser {
 
 } // namespace
 
-std::string Wav16Header(std::int32_t sampleRate, std::int32_t channels, std::uint32_t dataBytes) {
-    const auto rate = static_cast<std::uint32_t>(sampleRate);
-    const auto blockAlign = static_cast<std::uint32_t>(channels) * 2;
+WaveFormatRecord Pcm16Format(std::int32_t sampleRate, std::int32_t channels,
+                             std::uint16_t extraSize) {
+    WaveFormatRecord format;
+    format.Channels = static_cast<std::uint16_t>(channels);
+    format.SamplesPerSec = static_cast<std::uint32_t>(sampleRate);
+    format.BlockAlign = static_cast<std::uint16_t>(format.Channels * 2);
+    format.AvgBytesPerSec = format.SamplesPerSec * format.BlockAlign;
+    format.BitsPerSample = 16;
+    format.ExtraSize = extraSize;
+    return format;
+}
+
+std::string WavHeader(const WaveFormatRecord& format, std::uint32_t dataBytes) {
     std::string h;
-    h.reserve(46);
+    h.reserve(kWavHeaderBytes);
     h += "RIFF";
     PutU32(h, 38 + dataBytes + (dataBytes % 2));
     h += "WAVEfmt ";
     PutU32(h, 18);
-    PutU16(h, 1); // PCM
-    PutU16(h, static_cast<std::uint32_t>(channels));
-    PutU32(h, rate);
-    PutU32(h, rate * blockAlign);
-    PutU16(h, blockAlign);
-    PutU16(h, 16);
-    PutU16(h, 0); // no extra format bytes
+    PutU16(h, format.FormatTag);
+    PutU16(h, format.Channels);
+    PutU32(h, format.SamplesPerSec);
+    PutU32(h, format.AvgBytesPerSec);
+    PutU16(h, format.BlockAlign);
+    PutU16(h, format.BitsPerSample);
+    PutU16(h, format.ExtraSize);
     h += "data";
     PutU32(h, dataBytes);
     return h;
 }
 
+std::string Wav16Header(std::int32_t sampleRate, std::int32_t channels, std::uint32_t dataBytes) {
+    return WavHeader(Pcm16Format(sampleRate, channels), dataBytes);
+}
+
 bool WriteWavFile(const std::string& path, const Pcm16Audio& audio, std::string& error) {
     const std::uint64_t dataBytes = audio.Samples.size() * 2;
-    if (dataBytes > 0xFFFFFFFFull - 46) {
+    if (dataBytes > kWavMaxDataBytes) {
         error = path + ": too much sound for one WAV file";
         return false;
     }

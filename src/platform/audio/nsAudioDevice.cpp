@@ -1,6 +1,8 @@
 #include "audio/nsAudioDevice.h"
 
 #include "audio/pulse/PulseCaptureStream.h"
+#include "recording/RecordingSpool.h"
+#include "recording/SpoolFolder.h"
 
 #include <QCoreApplication>
 
@@ -14,7 +16,8 @@ nsAudioDevice::nsAudioDevice() : nsAudioDevice(PulseCaptureStreamFactory(), Syst
 
 nsAudioDevice::nsAudioDevice(CaptureStreamFactory streamFactory, TickSource tick)
     : Tick_(std::move(tick)), StreamFactory(std::move(streamFactory)),
-      Slots(std::make_unique<std::array<StereoSampleBlock, 3>>()) {}
+      Slots(std::make_unique<std::array<StereoSampleBlock, 3>>()),
+      RecordingFolder(RecordingSpoolFolder()) {}
 
 nsAudioDevice::~nsAudioDevice() {
     nsAudioDevice::Close();
@@ -64,6 +67,7 @@ bool nsAudioDevice::GetBlock(std::int32_t& count, ChannelPair& channels) {
 }
 
 bool nsAudioDevice::Init() {
+    Format = Pcm16Format(44100, 2, 18);
     Recording = false;
     OnBlock = nullptr;
     FreeBlockTimer();
@@ -127,8 +131,9 @@ void nsAudioDevice::OnBufferDone(const std::uint8_t* bytes, std::int32_t count) 
 void nsAudioDevice::PublishRaw(const std::uint8_t* bytes, std::size_t count) {
     std::lock_guard lock(HandOver);
     LatestRaw.assign(bytes, bytes + count);
-    if (Recording) {
-        RecordedChunks.push_back(LatestRaw);
+    // The spool only queues the copy: the capture thread never waits for the disk.
+    if (Recording && Spool != nullptr) {
+        Spool->Append(bytes, count);
     }
 }
 
@@ -179,23 +184,83 @@ void nsAudioDevice::FreeBlockTimer() {
 }
 
 bool nsAudioDevice::StartRecording() {
-    {
-        std::lock_guard lock(HandOver);
-        RecordedChunks.clear();
+    return BeginRecording(Format);
+}
+
+bool nsAudioDevice::BeginRecording(const WaveFormatRecord& format) {
+    ClearRecording();
+    std::string error;
+    std::unique_ptr<RecordingSpool> spool = RecordingSpool::Create(RecordingFolder, format, error);
+    if (spool == nullptr) {
+        ErrorText = error;
+        return false;
     }
+    std::lock_guard lock(HandOver);
+    Spool = std::move(spool);
     Recording = true;
     return true;
 }
 
 bool nsAudioDevice::StopRecording() {
-    Recording = false;
+    {
+        std::lock_guard lock(HandOver);
+        Recording = false;
+    }
+    if (Spool != nullptr && !Spool->Finish()) {
+        ErrorText = Spool->Error();
+        return false;
+    }
+    return true;
+}
+
+bool nsAudioDevice::SaveRecording(const std::string& fileName) {
+    if (Spool == nullptr) {
+        ErrorText = "nothing has been recorded";
+        return false;
+    }
+    // Saving while blocks still arrive would copy a recording that is still growing.
+    StopRecording();
+    std::string error;
+    if (!Spool->SaveAs(fileName, error)) {
+        ErrorText = error;
+        return false;
+    }
+    return true;
+}
+
+bool nsAudioDevice::KeepRecording(const std::string& name, std::string& keptPath) {
+    if (Spool == nullptr) {
+        return false;
+    }
+    StopRecording();
+    std::string error;
+    if (!Spool->KeepAs(name, error)) {
+        ErrorText = error;
+        return false;
+    }
+    keptPath = Spool->Path();
+    std::unique_ptr<RecordingSpool> kept;
+    {
+        std::lock_guard lock(HandOver);
+        kept = std::move(Spool);
+    }
     return true;
 }
 
 bool nsAudioDevice::ClearRecording() {
-    std::lock_guard lock(HandOver);
-    RecordedChunks.clear();
+    std::unique_ptr<RecordingSpool> dropped;
+    {
+        std::lock_guard lock(HandOver);
+        dropped = std::move(Spool);
+    }
+    if (dropped != nullptr) {
+        dropped->Discard();
+    }
     return true;
+}
+
+void nsAudioDevice::SetRecordingFolder(std::string folder) {
+    RecordingFolder = std::move(folder);
 }
 
 std::string nsAudioDevice::GetErrorText() const {
@@ -220,11 +285,6 @@ std::int32_t nsAudioDevice::IsLoopback() {
 std::vector<std::uint8_t> nsAudioDevice::GetLatestRaw() const {
     std::lock_guard lock(HandOver);
     return LatestRaw;
-}
-
-std::vector<std::vector<std::uint8_t>> nsAudioDevice::GetRecordedChunks() const {
-    std::lock_guard lock(HandOver);
-    return RecordedChunks;
 }
 
 } // namespace levora

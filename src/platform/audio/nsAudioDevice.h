@@ -2,6 +2,7 @@
 
 #include "audio/CaptureStream.h"
 #include "audio/StereoSampleBlock.h"
+#include "audio/WavFile.h"
 #include "common/Tick.h"
 
 #include <QTimer>
@@ -18,6 +19,7 @@
 namespace levora {
 
 class nsAudioDevice;
+class RecordingSpool;
 
 // The per-block notification: sender, frame count and {Left, Right}, valid only
 // during the call.
@@ -47,12 +49,21 @@ public:
     virtual bool Start();
     virtual bool ClearRecording();
     virtual bool SetOnBlock(TSampleBlockEvent onBlock);
+    // Writes the recording, as the device delivered it, to `fileName` (UTF-8) as a
+    // WAV file; false with the reason in the error text.
+    virtual bool SaveRecording(const std::string& fileName);
     virtual bool IsAlive();
     virtual std::int32_t IsLoopback();
 
-    // Copies taken under the hand-over lock, for the recording writer.
+    // A copy taken under the hand-over lock.
     std::vector<std::uint8_t> GetLatestRaw() const;
-    std::vector<std::vector<std::uint8_t>> GetRecordedChunks() const;
+
+    // Recordings are spooled to disk in this private folder while they run
+    // (RecordingSpoolFolder() unless set).
+    void SetRecordingFolder(std::string folder);
+    // Completes the recording and leaves it in the spool folder under `name`,
+    // for when Levora ends while recording; its path goes to `keptPath`.
+    bool KeepRecording(const std::string& name, std::string& keptPath);
 
 protected:
     static constexpr std::int32_t BlockPeriodMs = 125;
@@ -71,6 +82,8 @@ protected:
     // The block that GetBlock hands out. A subclass that delivers its blocks itself,
     // without the capture stream, fills it.
     StereoSampleBlock& DeliveryBlock();
+    // Starts a new spool for sound in `format`, dropping the previous recording.
+    bool BeginRecording(const WaveFormatRecord& format);
 
     std::string ErrorText;
     TSampleBlockEvent OnBlock;
@@ -79,6 +92,8 @@ protected:
     std::atomic<Tick> LastArrivalTick{0};
     std::atomic<bool> AwaitingFirstBuffer{false};
     std::atomic<bool> Recording{false};
+    // The capture format as a WAV file records it.
+    WaveFormatRecord Format;
 
 private:
     // Running and Closing live in one byte so the handler clears both in one store.
@@ -104,7 +119,9 @@ private:
     bool BlockReady = false;
     const std::int32_t* Pair[2] = {nullptr, nullptr};
     std::vector<std::uint8_t> LatestRaw;
-    std::vector<std::vector<std::uint8_t>> RecordedChunks;
+    // Replaced only on the main thread, under HandOver; the handler appends under it.
+    std::unique_ptr<RecordingSpool> Spool;
+    std::string RecordingFolder;
 };
 
 } // namespace levora

@@ -81,6 +81,7 @@ bool nsLoopbackAudio::Init() {
     });
 
     Recording = false;
+    WavFormat = Pcm16Format(SampleRate, Channels, 18);
     ErrorFlag = false;
     CaptureTimer = std::make_unique<QTimer>();
     // Its wait is part of the block spacing: a coarse timer would stretch it.
@@ -106,6 +107,10 @@ bool nsLoopbackAudio::Start() {
     LastArrivalTick = Tick_();
     CaptureTimer->start();
     return true;
+}
+
+bool nsLoopbackAudio::StartRecording() {
+    return BeginRecording(WavFormat);
 }
 
 bool nsLoopbackAudio::Close() {

@@ -27,6 +27,7 @@ public:
     bool Init() override;
     bool Close() override;
     bool Start() override;
+    bool StartRecording() override;
     bool IsAlive() override;
     std::int32_t IsLoopback() override;
 
@@ -52,6 +53,8 @@ private:
     bool ErrorFlag = false;
     bool Started = false;
     std::int32_t SamplesPerBlock = 0;
+    // What a recording holds: 16-bit PCM in the mix's rate and channel count.
+    WaveFormatRecord WavFormat;
     std::unique_ptr<QTimer> CaptureTimer;
     bool InCaptureEvent = false;
     // Receives the client's wakes on the main thread; outlives every client.

@@ -16,6 +16,10 @@ std::string LevoraConfigFolder() {
     return EnvOr("XDG_CONFIG_HOME", EnvOr("HOME", "/tmp") + "/.config") + "/levora";
 }
 
+std::string LevoraCacheFolder() {
+    return EnvOr("XDG_CACHE_HOME", EnvOr("HOME", "/tmp") + "/.cache") + "/levora";
+}
+
 std::error_code CreatePrivateFolder(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);

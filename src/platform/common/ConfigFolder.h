@@ -8,6 +8,9 @@ namespace levora {
 // $XDG_CONFIG_HOME/levora, or ~/.config/levora when that is not set.
 std::string LevoraConfigFolder();
 
+// $XDG_CACHE_HOME/levora, or ~/.cache/levora when that is not set.
+std::string LevoraCacheFolder();
+
 // Creates `path` (and its parents) when missing and makes it private to the user (0700).
 std::error_code CreatePrivateFolder(const std::string& path);
 

@@ -1,6 +1,8 @@
 #include "settings/RegistryFileBackend.h"
 
 #include "common/ConfigFolder.h"
+#include "common/UniqueFd.h"
+#include "common/WriteAll.h"
 #include "settings/ZBRegIni.h"
 
 #include <cerrno>
@@ -16,35 +18,13 @@ namespace levora {
 
 namespace {
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-    // Closes now, so that a failing close is seen; false with errno set.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
 std::string SystemError(int error) {
     return std::strerror(error);
 }
 
 // The file's bytes; nullopt with `error` set when it could not be read.
 std::optional<std::string> ReadWholeFile(const std::string& path, int& error) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0) {
         error = errno;
         return std::nullopt;
@@ -65,24 +45,6 @@ std::optional<std::string> ReadWholeFile(const std::string& path, int& error) {
         }
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            if (n == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 std::string TimeStamp() {
@@ -202,19 +164,19 @@ bool RegistryFileBackend::Store(const RegistryDocument& document, std::vector<St
     }
     RemoveLeftoverTemporaries(folder);
     std::string temporary = folder + "/" + std::string(kTemporaryPrefix) + "XXXXXX";
-    FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    UniqueFd file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (file.Get() < 0) {
         return fail(errno);
     }
     const std::string bytes = FormatRegFile(document);
-    if (!WriteAll(file.Get(), bytes) || ::fsync(file.Get()) != 0 || !file.Close() ||
+    if (!WriteAll(file.Get(), bytes.data(), bytes.size()) || ::fsync(file.Get()) != 0 || !file.Close() ||
         ::rename(temporary.c_str(), path_.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
         return fail(error);
     }
     // The rename itself must reach the disk before the store counts as written.
-    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.Get() < 0 || ::fsync(directory.Get()) != 0) {
         return fail(errno);
     }

@@ -1,6 +1,7 @@
 #include "audio/nsAudioDevice.h"
 
 #include "FakeCaptureStream.h"
+#include "TemporaryFolder.h"
 #include "QtTestApplication.h"
 
 #include <QElapsedTimer>
@@ -13,7 +14,11 @@
 #include <vector>
 
 using namespace levora;
+using levora::testing::AsString;
 using levora::testing::FakeCaptureLine;
+using levora::testing::FilesIn;
+using levora::testing::ReadAll;
+using levora::testing::TemporaryFolder;
 
 namespace {
 
@@ -253,32 +258,48 @@ TEST_F(nsAudioDeviceTest, RestartAfterCloseCapturesAgain) {
     EXPECT_EQ(line_->Opens(), 2);
 }
 
-TEST_F(nsAudioDeviceTest, RecordingKeepsOneChunkPerBlockUntilTheNextStart) {
+TEST_F(nsAudioDeviceTest, RecordingHoldsTheBlocksBetweenStartAndStopAsDelivered) {
+    const TemporaryFolder spool;
+    const TemporaryFolder saved;
+    device_.SetRecordingFolder(spool.Path());
     StartCollecting();
     ASSERT_TRUE(line_->Complete(Constant(400, 1)));
-    ASSERT_TRUE(device_.StartRecording());
+    ASSERT_TRUE(device_.StartRecording()) << device_.GetErrorText();
     ASSERT_TRUE(line_->Complete(Constant(400, 2)));
     ASSERT_TRUE(line_->Complete({}));
+    ASSERT_TRUE(line_->Complete(Constant(22050, 3)));
     ASSERT_TRUE(device_.StopRecording());
-    ASSERT_TRUE(line_->Complete(Constant(400, 3)));
-
-    auto chunks = device_.GetRecordedChunks();
-    ASSERT_EQ(chunks.size(), 2U);
-    EXPECT_EQ(chunks[0], Constant(400, 2));
-    EXPECT_TRUE(chunks[1].empty());
-
-    // A restart stops the recording but keeps what was gathered.
-    ASSERT_TRUE(device_.StartRecording());
     ASSERT_TRUE(line_->Complete(Constant(400, 4)));
+
+    const std::string file = saved.Path() + "/take.wav";
+    ASSERT_TRUE(device_.SaveRecording(file)) << device_.GetErrorText();
+    const std::string bytes = ReadAll(file);
+    ASSERT_EQ(bytes.size(), 46U + 400 + 22050);
+    EXPECT_EQ(bytes.substr(0, 46), WavHeader(Pcm16Format(44100, 2, 18), 22450));
+    EXPECT_EQ(bytes.substr(46, 400), AsString(Constant(400, 2)));
+    EXPECT_EQ(bytes.substr(446, 22050), AsString(Constant(22050, 3)));
+
+    // A restart ends the recording but keeps it saveable; the next start drops it.
+    ASSERT_TRUE(device_.StartRecording());
+    ASSERT_TRUE(line_->Complete(Constant(400, 5)));
     ASSERT_TRUE(device_.Close());
     StartCollecting();
-    ASSERT_TRUE(line_->Complete(Constant(400, 5)));
-    chunks = device_.GetRecordedChunks();
-    ASSERT_EQ(chunks.size(), 1U);
-    EXPECT_EQ(chunks[0], Constant(400, 4));
-
+    ASSERT_TRUE(line_->Complete(Constant(400, 6)));
+    ASSERT_TRUE(device_.SaveRecording(file)) << device_.GetErrorText();
+    EXPECT_EQ(ReadAll(file).substr(46), AsString(Constant(400, 5)));
+    EXPECT_EQ(FilesIn(spool.Path()), 1U);
+    ASSERT_TRUE(device_.StartRecording());
+    EXPECT_EQ(FilesIn(spool.Path()), 1U);
     ASSERT_TRUE(device_.ClearRecording());
-    EXPECT_TRUE(device_.GetRecordedChunks().empty());
+    EXPECT_EQ(FilesIn(spool.Path()), 0U);
+    EXPECT_FALSE(device_.SaveRecording(file));
+}
+
+TEST_F(nsAudioDeviceTest, ARecordingThatCannotBeSpooledFailsToStart) {
+    device_.SetRecordingFolder("/proc/levora-recordings");
+    StartCollecting();
+    EXPECT_FALSE(device_.StartRecording());
+    EXPECT_NE(device_.GetErrorText(), "");
 }
 
 TEST_F(nsAudioDeviceTest, ClosingFromInsideADeliveryIsSafe) {

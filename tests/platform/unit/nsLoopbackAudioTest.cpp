@@ -2,6 +2,7 @@
 
 #include "FakeLoopbackClient.h"
 #include "QtTestApplication.h"
+#include "TemporaryFolder.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -61,6 +62,26 @@ TEST_F(nsLoopbackAudioTest, GathersAnEighthSecondOfTheMixIntoOneBlock) {
     EXPECT_EQ(deliveries_[0].lastRight, -32768);
     EXPECT_EQ(device_.GetLatestRaw().size(), 6240U * 4);
     EXPECT_TRUE(device_.IsAlive());
+}
+
+TEST_F(nsLoopbackAudioTest, ARecordingHoldsTheMixInItsOwnRateAndChannels) {
+    const levora::testing::TemporaryFolder folder;
+    device_.SetRecordingFolder(folder.Path() + "/spool");
+    StartCollecting();
+    ASSERT_TRUE(device_.StartRecording()) << device_.GetErrorText();
+    for (int i = 0; i < 13; ++i) {
+        line_->PushFloat(480, 0.5F);
+    }
+    RunEvent();
+    ASSERT_TRUE(device_.StopRecording());
+    const std::string file = folder.Path() + "/take.wav";
+    ASSERT_TRUE(device_.SaveRecording(file)) << device_.GetErrorText();
+
+    const std::string bytes = levora::testing::ReadAll(file);
+    const std::vector<std::uint8_t> raw = device_.GetLatestRaw();
+    EXPECT_EQ(bytes.substr(0, 46),
+              WavHeader(Pcm16Format(48000, 2, 18), static_cast<std::uint32_t>(raw.size())));
+    EXPECT_EQ(bytes.substr(46), levora::testing::AsString(raw));
 }
 
 TEST_F(nsLoopbackAudioTest, AFastMixFormatNeverOverfillsTheBlock) {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "texts/UiText.h"
+
+#include <array>
+
+namespace levora {
+
+// The About box's texts, by control; "NoBrowser" takes the address for %1.
+extern const std::array<UiText, 7> AboutBoxTexts;
+
+// The maker's home page, the same in both languages.
+inline constexpr const char* kMakerHomePage = "https://www.brightfen.com/";
+
+} // namespace levora

@@ -1,0 +1,199 @@
+#include "recording/RecordingSpool.h"
+#include "recording/SpoolFolder.h"
+
+#include "TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace levora;
+using levora::testing::FilesIn;
+using levora::testing::ReadAll;
+using levora::testing::TemporaryFolder;
+
+namespace {
+
+std::uint32_t U32At(const std::string& bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        v |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + i])) << (8 * i);
+    }
+    return v;
+}
+
+std::uint16_t U16At(const std::string& bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(U32At(bytes + std::string(2, '\0'), at) & 0xFFFF);
+}
+
+// Limits the size of every file this process writes, for as long as it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN); // a write then fails with EFBIG
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+class RecordingSpoolTest : public ::testing::Test {
+protected:
+    std::unique_ptr<RecordingSpool> NewSpool(const WaveFormatRecord& format = Pcm16Format(44100, 2, 18)) {
+        std::string error;
+        auto spool = RecordingSpool::Create(spoolFolder_, format, error);
+        EXPECT_NE(spool, nullptr) << error;
+        return spool;
+    }
+    std::string Saved(RecordingSpool& spool) {
+        std::string error;
+        EXPECT_TRUE(spool.SaveAs(target_, error)) << error;
+        return ReadAll(target_);
+    }
+
+    TemporaryFolder root_;
+    std::string spoolFolder_ = root_.Path() + "/spool";
+    std::string target_ = root_.Path() + "/saved.wav";
+};
+
+} // namespace
+
+TEST_F(RecordingSpoolTest, FileLayoutFollowsTheRecordedBytes) {
+    struct Case {
+        const char* name;
+        std::size_t blocks;
+        std::size_t blockBytes;
+        std::uint32_t riffSize;
+        std::size_t fileSize;
+    };
+    const Case cases[] = {
+        {"nothing recorded", 0, 0, 38, 46},
+        {"eight stereo-mixer blocks", 8, 22050, 176438, 176446},
+        {"odd data gets a pad byte", 1, 3, 42, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto spool = NewSpool();
+        const std::vector<std::uint8_t> block(c.blockBytes, 0x5A);
+        for (std::size_t i = 0; i < c.blocks; ++i) {
+            ASSERT_TRUE(spool->Append(block.data(), block.size()));
+        }
+        ASSERT_TRUE(spool->Finish()) << spool->Error();
+        const std::string file = Saved(*spool);
+        ASSERT_EQ(file.size(), c.fileSize);
+        EXPECT_EQ(file.substr(0, 4), "RIFF");
+        EXPECT_EQ(U32At(file, 4), c.riffSize);
+        EXPECT_EQ(file.substr(8, 8), "WAVEfmt ");
+        EXPECT_EQ(U32At(file, 16), 18U);
+        EXPECT_EQ(U16At(file, 36), 18U) << "the format record's extra-size field";
+        EXPECT_EQ(file.substr(38, 4), "data");
+        EXPECT_EQ(U32At(file, 42), c.blocks * c.blockBytes);
+        if (c.blocks * c.blockBytes % 2 == 1) {
+            EXPECT_EQ(file.back(), '\0');
+        }
+        spool->Discard();
+    }
+}
+
+TEST_F(RecordingSpoolTest, LoopbackFormatIsWrittenAsTheMixHasIt) {
+    auto spool = NewSpool(Pcm16Format(48000, 2, 18));
+    ASSERT_TRUE(spool->Finish());
+    const std::string file = Saved(*spool);
+    EXPECT_EQ(U16At(file, 22), 2U);
+    EXPECT_EQ(U32At(file, 24), 48000U);
+    EXPECT_EQ(U32At(file, 28), 192000U);
+    EXPECT_EQ(U16At(file, 32), 4U);
+    EXPECT_EQ(U16At(file, 34), 16U);
+}
+
+TEST_F(RecordingSpoolTest, AFailedWriteIsReportedAndWhatWasWrittenStaysSaveable) {
+    auto spool = NewSpool();
+    const std::vector<std::uint8_t> block(22050, 0x11);
+    {
+        const FileSizeLimit limit(46 + 30000);
+        for (int i = 0; i < 4; ++i) {
+            spool->Append(block.data(), block.size());
+        }
+        EXPECT_FALSE(spool->Finish());
+    }
+    EXPECT_NE(spool->Error(), "");
+    EXPECT_FALSE(spool->Append(block.data(), block.size())) << "nothing more after a failure";
+    // The first block reached the disk whole: it is kept as a valid file.
+    const std::string file = Saved(*spool);
+    ASSERT_EQ(file.size(), 46U + 22050);
+    EXPECT_EQ(U32At(file, 42), 22050U);
+    EXPECT_EQ(file.substr(46), std::string(22050, '\x11'));
+}
+
+TEST_F(RecordingSpoolTest, SavingReportsEveryFailureAndKeepsTheRecording) {
+    auto spool = NewSpool();
+    const std::vector<std::uint8_t> block(22050, 0x22);
+    ASSERT_TRUE(spool->Append(block.data(), block.size()));
+    ASSERT_TRUE(spool->Finish());
+
+    std::string error;
+    EXPECT_FALSE(spool->SaveAs("/proc/levora.wav", error));
+    EXPECT_NE(error, "");
+    EXPECT_FALSE(spool->SaveAs(root_.Path() + "/vanished/take.wav", error));
+    {
+        const FileSizeLimit limit(1000);
+        error.clear();
+        EXPECT_FALSE(spool->SaveAs(target_, error)) << "a full disk while saving";
+        EXPECT_NE(error, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(target_ + ".levora-part"));
+
+    // An existing file is replaced once the copy is whole.
+    { std::ofstream(target_) << "old contents"; }
+    EXPECT_EQ(Saved(*spool).size(), 46U + 22050);
+}
+
+TEST_F(RecordingSpoolTest, SpoolFolderAndFilesArePrivate) {
+    auto spool = NewSpool();
+    struct stat info {};
+    ASSERT_EQ(::stat(spoolFolder_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700U);
+    ASSERT_EQ(::stat(spool->Path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600U);
+
+    // A link put in the folder's place is not followed.
+    const std::string elsewhere = root_.Path() + "/elsewhere";
+    std::filesystem::create_directory(elsewhere);
+    const std::string linked = root_.Path() + "/linked";
+    std::filesystem::create_directory_symlink(elsewhere, linked);
+    std::string error;
+    EXPECT_EQ(RecordingSpool::Create(linked, Pcm16Format(44100, 2), error), nullptr);
+    EXPECT_NE(error, "");
+    EXPECT_EQ(FilesIn(elsewhere), 0U);
+}
+
+TEST_F(RecordingSpoolTest, ARecordingKeptAtTheEndIsReportedOnce) {
+    auto spool = NewSpool();
+    const std::vector<std::uint8_t> block(400, 0x33);
+    ASSERT_TRUE(spool->Append(block.data(), block.size()));
+    ASSERT_TRUE(spool->Finish());
+    std::string error;
+    ASSERT_TRUE(spool->KeepAs(UnsavedRecordingName("20261213-020000"), error)) << error;
+    spool.reset();
+
+    const std::vector<std::string> kept = TakeUnsavedRecordings(spoolFolder_);
+    ASSERT_EQ(kept.size(), 1U);
+    EXPECT_EQ(kept[0], spoolFolder_ + "/recording-20261213-020000.wav");
+    EXPECT_EQ(ReadAll(kept[0]).size(), 46U + 400);
+    EXPECT_TRUE(TakeUnsavedRecordings(spoolFolder_).empty());
+}
