@@ -12,7 +12,7 @@ TChangeShortcutSettingForm::TChangeShortcutSettingForm(QWidget* parent)
     connect(OKBtn, &QPushButton::clicked, this, &TChangeShortcutSettingForm::OKBtnClick);
 }
 
-void TChangeShortcutSettingForm::FormShow() {
+void TChangeShortcutSettingForm::ShowCurrentChoice() {
     SelectShortcut(QString::fromStdString(GlobalSettings.ChangeShortcutStr));
 }
 

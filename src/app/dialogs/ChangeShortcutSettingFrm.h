@@ -16,7 +16,7 @@ public:
     std::function<void(const std::string& text)> SetChangeShortcut;
 
 private:
-    void FormShow() override;
+    void ShowCurrentChoice() override;
     void OKBtnClick();
 };
 

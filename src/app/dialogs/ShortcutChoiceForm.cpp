@@ -4,33 +4,21 @@
 #include "shortcuts/ShortcutText.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 
 namespace levora {
 
 ShortcutChoiceForm::ShortcutChoiceForm(std::span<const UiText> texts, int clientWidth,
                                        QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      Texts(texts), DesignWidth(clientWidth) {
-    QFont base(QStringLiteral("ＭＳ Ｐゴシック"));
-    base.setPixelSize(12);
-    setFont(base);
-
+    // The size and the buttons' places follow the label's text at each show.
+    : TFixedDialog(parent, {clientWidth, 84}, {}, {}), Texts(texts), DesignWidth(clientWidth) {
     MuteShortcutLbl = new QLabel(this);
     ShortCutCBox = new QComboBox(this);
     for (const std::string& entry : ShortcutList()) {
         ShortCutCBox->addItem(QString::fromStdString(entry));
     }
-    OKBtn = new QPushButton(this);
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(this);
-    // Escape rejects the dialog already.
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QString ShortcutChoiceForm::SelectedShortcut() const {
@@ -58,7 +46,7 @@ void ShortcutChoiceForm::LayOut() {
     CancelBtn->setGeometry(width / 2 + 7, 50, 75, 25);
 }
 
-void ShortcutChoiceForm::showEvent(QShowEvent* event) {
+void ShortcutChoiceForm::FormShow() {
     setWindowTitle(Localized(TextById(Texts, "Caption")));
     MuteShortcutLbl->setText(Localized(TextById(Texts, "MuteShortcutLbl")));
     OKBtn->setText(Localized(TextById(Texts, "OKBtn")));
@@ -67,11 +55,7 @@ void ShortcutChoiceForm::showEvent(QShowEvent* event) {
     ApplyFormFont(OKBtn);
     ApplyFormFont(CancelBtn);
     LayOut();
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
-    FormShow();
-    QDialog::showEvent(event);
+    ShowCurrentChoice();
 }
 
 } // namespace levora

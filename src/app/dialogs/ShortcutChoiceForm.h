@@ -1,25 +1,22 @@
 #pragma once
 
+#include "dialogs/FixedDialog.h"
 #include "texts/UiText.h"
 
-#include <QDialog>
 #include <span>
 
 class QComboBox;
 class QLabel;
-class QPushButton;
 
 namespace levora {
 
 // A fixed-size dialog with one line, a caption and the list of offered
 // shortcuts, and OK and Cancel below; its texts follow the language each
 // time it is shown.
-class ShortcutChoiceForm : public QDialog {
+class ShortcutChoiceForm : public TFixedDialog {
 public:
     QLabel* MuteShortcutLbl = nullptr;
     QComboBox* ShortCutCBox = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
 
     // The selected entry, or the empty text when none is selected.
     QString SelectedShortcut() const;
@@ -28,11 +25,11 @@ public:
 
 protected:
     ShortcutChoiceForm(std::span<const UiText> texts, int clientWidth, QWidget* parent);
-    void showEvent(QShowEvent* event) override;
     // Runs each time the dialog is shown, after its texts are set.
-    virtual void FormShow() {}
+    virtual void ShowCurrentChoice() {}
 
 private:
+    void FormShow() final;
     void LayOut();
 
     std::span<const UiText> Texts;
