@@ -9,9 +9,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 started=()
 pids=()
 
+# Stops what was started in reverse order, each before the next, so Levora
+# gives back the volume while its display and sound server still run. The
+# servers run in sessions of their own, so Ctrl+C reaches only Levora.
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
   [ -n "${private_dir:-}" ] && rm -rf "$private_dir"
 }
 trap cleanup EXIT
@@ -22,7 +27,7 @@ if ! pactl info >/dev/null 2>&1; then
   chmod 700 "$private_dir"
   export XDG_RUNTIME_DIR=$private_dir PULSE_RUNTIME_PATH=$private_dir/pulse
   export PULSE_SERVER=unix:$private_dir/pulse/native
-  pulseaudio --daemonize=no --exit-idle-time=-1 -n \
+  setsid pulseaudio --daemonize=no --exit-idle-time=-1 -n \
     --load="module-null-sink sink_name=levora_demo" \
     --load=module-native-protocol-unix >"$private_dir/pulse.log" 2>&1 &
   pids+=($!)
@@ -33,11 +38,11 @@ if ! pactl info >/dev/null 2>&1; then
 fi
 
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
+  exec 3< <(exec setsid Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
   pids+=($!)
   read -r -t 10 display_number <&3 || { echo "Could not start Xvfb" >&2; exit 1; }
   export DISPLAY=:$display_number
-  trayer --edge top --align right --widthtype pixel --width 64 --height 20 >/dev/null 2>&1 &
+  setsid trayer --edge top --align right --widthtype pixel --width 64 --height 20 >/dev/null 2>&1 &
   pids+=($!)
   started+=("Xvfb on $DISPLAY with the tray host trayer")
 fi
