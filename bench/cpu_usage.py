@@ -65,6 +65,20 @@ def thread_cpu_seconds(pid):
     return threads
 
 
+def thread_switches(pid):
+    """Context switches of each thread, by thread id: voluntary plus involuntary."""
+    switches = {}
+    for tid in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/status" % (pid, tid)) as f:
+                switches[tid] = sum(int(line.split()[1]) for line in f
+                                    if line.startswith(("voluntary_ctxt_switches",
+                                                        "nonvoluntary_ctxt_switches")))
+        except FileNotFoundError:
+            continue
+    return switches
+
+
 def resident_kib(pid):
     with open("/proc/%d/statm" % pid) as f:
         return int(f.read().split()[1]) * PAGE_KIB
@@ -100,6 +114,7 @@ def measure(desk, levora, seconds, label):
     start = time.monotonic()
     levora_start, parec_start = cpu_seconds(levora.pid), cpu_seconds(recorder.pid)
     threads_start = thread_cpu_seconds(levora.pid)
+    switches_start = thread_switches(levora.pid)
     rss_start = resident_kib(levora.pid)
     rss_peak = rss_start
     while time.monotonic() - start < seconds:
@@ -112,14 +127,16 @@ def measure(desk, levora, seconds, label):
     levora_cpu = (cpu_seconds(levora.pid) - levora_start) / elapsed * 100
     parec_cpu = (cpu_seconds(recorder.pid) - parec_start) / elapsed * 100
     rss_end = resident_kib(levora.pid)
-    threads = ["%s %.2f %%" % (name, (seconds - threads_start.get(tid, (name, 0))[1]) / elapsed * 100)
+    switches_end = thread_switches(levora.pid)
+    threads = ["%s %.2f %% %.0f/s" % (name, (seconds - threads_start.get(tid, (name, 0))[1]) / elapsed * 100,
+                                      (switches_end.get(tid, 0) - switches_start.get(tid, 0)) / elapsed)
                for tid, (name, seconds) in sorted(thread_cpu_seconds(levora.pid).items())]
     recorder.terminate()
     recorder.wait(5)
     ratio = levora_cpu / parec_cpu if parec_cpu > 0 else float("inf")
     print("%s, %.0f s:" % (label, elapsed))
     print("  CPU  Levora %.2f %%  parec --latency-msec=10 %.2f %%  ratio %.2f" % (levora_cpu, parec_cpu, ratio))
-    print("  Levora's threads: " + ", ".join(threads))
+    print("  Levora's threads (CPU, context switches a second): " + ", ".join(threads))
     print("  RSS  Levora %d KiB at start, %d KiB at end (peak %d KiB)" % (rss_start, rss_end, rss_peak),
           flush=True)
 

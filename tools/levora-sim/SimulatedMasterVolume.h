@@ -24,7 +24,9 @@ public:
 
     // The volume thread's way to the device.
     VolumeDeviceAccess Access() {
-        return {.Read = [this] { return Get(); }, .Write = [this](std::uint32_t v) { Set(v); }};
+        return {.Read = [this] { return Get(); },
+                .Write = [this](std::uint32_t v) { Set(v); },
+                .Changes = nullptr};
     }
 
 private:

@@ -31,7 +31,8 @@ VolumeDeviceAccess TMainForm::MasterVolumeAccess() {
                     GetMasterVolume(volume);
                     return volume;
                 },
-            .Write = [](uint32_t volume) { SetMasterVolume(volume); }};
+            .Write = [](uint32_t volume) { SetMasterVolume(volume); },
+            .Changes = MasterVolumeChangeCount};
 }
 
 void TMainForm::RestoreStartVolume() {

@@ -4,7 +4,14 @@
 
 namespace levora {
 
-MainThreadCalls::MainThreadCalls() : mainThread_(std::this_thread::get_id()) {}
+namespace {
+// Room for every worker's call at once; more only grows the queue.
+constexpr std::size_t kExpectedWorkers = 4;
+} // namespace
+
+MainThreadCalls::MainThreadCalls() : mainThread_(std::this_thread::get_id()) {
+    pending_.reserve(kExpectedWorkers);
+}
 
 MainThreadCalls::~MainThreadCalls() {
     Shutdown();
@@ -20,15 +27,15 @@ bool MainThreadCalls::Synchronize(std::function<void()> fn) {
         fn();
         return true;
     }
-    auto call = std::make_shared<Call>();
-    call->Fn = std::move(fn);
+    Call call;
+    call.Fn = std::move(fn);
     std::function<void()> hook;
     {
         std::lock_guard lock(mutex_);
         if (shutDown_) {
             return false;
         }
-        pending_.push_back(call);
+        pending_.push_back(&call);
         hook = wakeHook_;
     }
     queued_.notify_all();
@@ -36,11 +43,11 @@ bool MainThreadCalls::Synchronize(std::function<void()> fn) {
         hook();
     }
     std::unique_lock lock(mutex_);
-    served_.wait(lock, [&] { return call->Done; });
-    if (call->Error) {
-        std::rethrow_exception(call->Error);
+    served_.wait(lock, [&] { return call.Done; });
+    if (call.Error) {
+        std::rethrow_exception(call.Error);
     }
-    return call->Ran;
+    return call.Ran;
 }
 
 void MainThreadCalls::RunCall(Call& call) {
@@ -51,26 +58,27 @@ void MainThreadCalls::RunCall(Call& call) {
     }
 }
 
+MainThreadCalls::Call* MainThreadCalls::TakeNext() {
+    std::lock_guard lock(mutex_);
+    if (pending_.empty()) {
+        return nullptr;
+    }
+    Call* call = pending_.front();
+    pending_.erase(pending_.begin());
+    return call;
+}
+
 void MainThreadCalls::ServePending() {
-    std::deque<std::shared_ptr<Call>> calls;
-    {
-        std::lock_guard lock(mutex_);
-        calls.swap(pending_);
-    }
-    if (calls.empty()) {
-        return;
-    }
-    for (auto& call : calls) {
+    // One at a time: a call that serves the queue itself finds the rest still queued.
+    while (Call* call = TakeNext()) {
         RunCall(*call);
-    }
-    {
-        std::lock_guard lock(mutex_);
-        for (auto& call : calls) {
+        {
+            std::lock_guard lock(mutex_);
             call->Ran = true;
             call->Done = true;
         }
+        served_.notify_all();
     }
-    served_.notify_all();
 }
 
 void MainThreadCalls::ServeUntil(const std::function<bool()>& done) {
@@ -96,7 +104,7 @@ void MainThreadCalls::Shutdown() {
     {
         std::lock_guard lock(mutex_);
         shutDown_ = true;
-        for (auto& call : pending_) {
+        for (Call* call : pending_) {
             call->Done = true;
         }
         pending_.clear();

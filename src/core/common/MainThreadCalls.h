@@ -1,19 +1,19 @@
 #pragma once
 
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace levora {
 
 // Runs functions on the main thread for worker threads, and blocks each worker
 // until its function has run there. The main thread serves the queue in
 // ServePending(); the wake hook lets the application schedule that call from
-// its own event loop. Construct it on the main thread.
+// its own event loop. Construct it on the main thread. A call lives on its
+// worker's stack while the worker waits, so queuing one allocates nothing.
 class MainThreadCalls {
 public:
     MainThreadCalls();
@@ -30,7 +30,7 @@ public:
     // Returns false without running fn when the queue is shut down.
     bool Synchronize(std::function<void()> fn);
 
-    // Main thread: runs every call queued so far.
+    // Main thread: runs queued calls until none is left.
     void ServePending();
 
     // Main thread: serves calls until `done` turns true. `done` is checked
@@ -53,12 +53,14 @@ private:
     };
 
     void RunCall(Call& call);
+    // Takes the oldest queued call off the queue; null when there is none.
+    Call* TakeNext();
 
     const std::thread::id mainThread_;
     std::mutex mutex_;
     std::condition_variable queued_;
     std::condition_variable served_;
-    std::deque<std::shared_ptr<Call>> pending_;
+    std::vector<Call*> pending_;
     std::function<void()> wakeHook_;
     bool shutDown_ = false;
 };

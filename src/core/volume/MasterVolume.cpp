@@ -1,6 +1,7 @@
 #include "volume/MasterVolume.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -28,6 +29,16 @@ std::optional<std::uint32_t>& LastKnownVolume() {
     return volume;
 }
 
+std::atomic<std::uint64_t> Changes{0};
+std::atomic<bool> ChangesReported{false};
+
+// The count moves first, so no reader trusts what it knew of the previous endpoint.
+void TakeNewEndpoint(std::unique_ptr<EndpointVolume> endpoint) {
+    NoteMasterVolumeChange();
+    Endpoint() = std::move(endpoint);
+    ChangesReported = Endpoint() != nullptr && Endpoint()->ReportsChanges();
+}
+
 std::uint32_t VolumeFromScalar(double level) {
     const double clamped = std::clamp(level, 0.0, 1.0);
     // Truncates as the unit is defined (0.5 reads 32767); the tiny allowance keeps
@@ -45,7 +56,7 @@ void SetEndpointVolumeFactory(EndpointVolumeFactory factory) {
 
 bool InitMixer() {
     UseEndpointVolume = true;
-    Endpoint() = Factory() ? Factory()() : nullptr;
+    TakeNewEndpoint(Factory() ? Factory()() : nullptr);
     return Endpoint() != nullptr;
 }
 
@@ -74,12 +85,13 @@ bool SetMasterVolume(std::uint32_t volume) {
     if (Endpoint() == nullptr || VolumeMax <= 0 || volume > static_cast<std::uint32_t>(VolumeMax)) {
         return false;
     }
-    if (!Endpoint()->SetMasterVolumeLevelScalar(static_cast<double>(volume) /
-                                                static_cast<double>(VolumeMax))) {
-        return false;
+    const bool written = Endpoint()->SetMasterVolumeLevelScalar(static_cast<double>(volume) /
+                                                                static_cast<double>(VolumeMax));
+    if (written) {
+        LastKnownVolume() = volume;
     }
-    LastKnownVolume() = volume;
-    return true;
+    NoteMasterVolumeChange();
+    return written;
 }
 
 bool GetMasterMute(std::uint32_t& mute) {
@@ -98,12 +110,24 @@ bool GetMasterChannelVolumes(std::vector<std::uint32_t>& channels) {
 }
 
 bool SetMasterChannelVolumes(const std::vector<std::uint32_t>& channels) {
-    return Endpoint() != nullptr && Endpoint()->SetChannelVolumes(channels);
+    const bool written = Endpoint() != nullptr && Endpoint()->SetChannelVolumes(channels);
+    NoteMasterVolumeChange();
+    return written;
 }
 
 void ReleaseMasterVolume() {
-    Endpoint().reset();
     LastKnownVolume().reset();
+    TakeNewEndpoint(nullptr);
+}
+
+bool MasterVolumeChangeCount(std::uint64_t& count) {
+    const bool reported = ChangesReported;
+    count = Changes;
+    return reported;
+}
+
+void NoteMasterVolumeChange() {
+    ++Changes;
 }
 
 } // namespace levora

@@ -23,6 +23,9 @@ public:
     virtual bool SetChannelVolumes(const std::vector<std::uint32_t>& /*channels*/) {
         return false;
     }
+    // True when the endpoint calls NoteMasterVolumeChange for every change of what
+    // it reads, whoever made it; otherwise readers must not rely on the count.
+    virtual bool ReportsChanges() const { return false; }
 };
 
 // Binds a new EndpointVolume to the then-default playback device, or returns null
@@ -56,5 +59,12 @@ bool SetMasterChannelVolumes(const std::vector<std::uint32_t>& channels);
 
 // Drops the endpoint and everything remembered about it, e.g. at shutdown.
 void ReleaseMasterVolume();
+
+// Any thread. Counts the changes of what GetMasterVolume would report: binding,
+// writes, and the endpoint's own news. False when the endpoint does not report its
+// changes, so an unchanged count proves nothing.
+bool MasterVolumeChangeCount(std::uint64_t& count);
+// Any thread; called by endpoints that report their changes.
+void NoteMasterVolumeChange();
 
 } // namespace levora

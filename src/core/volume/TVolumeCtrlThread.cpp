@@ -170,7 +170,9 @@ bool TVolumeCtrlThread::RunCycle() {
         L = a127.Valid && a127.Value != 0 ? a127.Value : h;
     }
 
-    if (!calls_.Synchronize([this] { ReadDeviceVolume(); })) {
+    if (DeviceUnchanged()) {
+        DeviceVolume = static_cast<double>(knownVolume_);
+    } else if (!calls_.Synchronize([this] { ReadDeviceVolume(); })) {
         return true;
     }
     const double read = DeviceVolume;
@@ -200,15 +202,31 @@ bool TVolumeCtrlThread::RunCycle() {
 }
 
 void TVolumeCtrlThread::ReadDeviceVolume() {
-    DeviceVolume = static_cast<double>(device_.Read());
+    NoteDeviceVolume();
+    DeviceVolume = static_cast<double>(knownVolume_);
 }
 
 void TVolumeCtrlThread::WriteApplyValue() {
     if (!Active.load()) {
         return;
     }
-    std::lock_guard guard(Lock);
-    device_.Write(static_cast<std::uint32_t>(ApplyValue));
+    {
+        std::lock_guard guard(Lock);
+        device_.Write(static_cast<std::uint32_t>(ApplyValue));
+    }
+    // What the next cycle would read, unless something changes it meanwhile.
+    NoteDeviceVolume();
+}
+
+void TVolumeCtrlThread::NoteDeviceVolume() {
+    // The count is taken first: a change that slips in before the read moves it.
+    known_ = device_.Changes && device_.Changes(knownChanges_);
+    knownVolume_ = device_.Read();
+}
+
+bool TVolumeCtrlThread::DeviceUnchanged() const {
+    std::uint64_t changes = 0;
+    return known_ && device_.Changes(changes) && changes == knownChanges_;
 }
 
 } // namespace levora

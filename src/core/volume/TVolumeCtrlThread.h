@@ -14,10 +14,14 @@
 
 namespace levora {
 
-// How the volume thread reaches the master volume; both run on the main thread.
+// How the volume thread reaches the master volume; Read and Write run on the main
+// thread. Changes (any thread, may be empty) counts the changes of what Read
+// reports, or is false when it cannot tell: while the count stands still, a read
+// would give what the last read or write left, and the call is spared.
 struct VolumeDeviceAccess {
     std::function<std::uint32_t()> Read;
     std::function<void(std::uint32_t)> Write;
+    std::function<bool(std::uint64_t& count)> Changes;
 };
 
 // Glides the master volume towards the recent targets of the per-block
@@ -74,6 +78,9 @@ private:
     void Execute();
     void ReadDeviceVolume();
     void WriteApplyValue();
+    // Main thread: what Read reports now, and the change count it belongs to.
+    void NoteDeviceVolume();
+    bool DeviceUnchanged() const;
     void Pause(std::chrono::milliseconds duration);
 
     std::array<std::int32_t, HistoryLength> TargetHistory{};
@@ -93,6 +100,11 @@ private:
 
     std::atomic<std::int32_t> volumeMin_{0};
     std::atomic<std::int32_t> volumeMax_{65535};
+    // What the device held after the last read or write, and the change count
+    // taken just before it; written inside the main-thread calls.
+    std::uint32_t knownVolume_ = 0;
+    std::uint64_t knownChanges_ = 0;
+    bool known_ = false;
     MainThreadCalls& calls_;
     VolumeDeviceAccess device_;
     TickSource tick_;

@@ -1,5 +1,7 @@
 #include "pulse/PulseConnection.h"
 
+#include "pulse/PulseSinkWatch.h"
+
 #include <pulse/error.h>
 #include <pulse/rtclock.h>
 #include <pulse/introspect.h>
@@ -104,6 +106,7 @@ PulseConnection::~PulseConnection() {
             PulseLock lock(mainloop_);
             pa_context_set_state_callback(context_, nullptr, nullptr);
             pa_context_set_subscribe_callback(context_, nullptr, nullptr);
+            sinkWatch_.reset();
             pa_context_disconnect(context_);
             pa_context_unref(context_);
         }
@@ -113,6 +116,12 @@ PulseConnection::~PulseConnection() {
 }
 
 bool PulseConnection::SubscribeToEvents(int timeoutMs) {
+    sinkWatch_ = std::make_unique<PulseSinkWatch>(*this);
+    Subscribe([watch = sinkWatch_.get()](pa_subscription_event_type_t event, std::uint32_t index) {
+        if ((event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SINK) {
+            watch->OnSinkEvent(event, index);
+        }
+    });
     pa_context_set_subscribe_callback(context_, OnEvent, this);
     bool subscribed = false;
     const PulseOperation operation(pa_context_subscribe(

@@ -14,6 +14,8 @@
 
 namespace levora {
 
+class PulseSinkWatch;
+
 // Every wait on the sound server is bounded: a server that hangs or vanishes must
 // never stall the main thread for longer than this.
 constexpr int kPulseConnectTimeoutMs = 1000;
@@ -102,6 +104,8 @@ public:
     bool Await(const PulseOperation& operation, int timeoutMs = kPulseOperationTimeoutMs);
     // Text of the context's last error, for messages.
     std::string LastErrorText() const;
+    // The volume and mute of sinks, followed for everyone on this connection.
+    PulseSinkWatch& SinkWatch() const { return *sinkWatch_; }
 
 private:
     PulseConnection() = default;
@@ -113,6 +117,7 @@ private:
     pa_threaded_mainloop* mainloop_ = nullptr;
     pa_context* context_ = nullptr;
     std::map<int, SubscriptionHandler> subscribers_;
+    std::unique_ptr<PulseSinkWatch> sinkWatch_;
     int nextSubscriber_ = 0;
     bool stalled_ = false;
 };

@@ -25,13 +25,21 @@ public:
         icon_.show();
     }
     void Modify(const QIcon& icon, const QString& tip) override {
-        icon_.setIcon(icon);
-        icon_.setToolTip(tip);
+        // The window modifies the icon every shortcut tick; setting an unchanged icon
+        // would still repaint it in the tray ten times a second.
+        if (icon.cacheKey() != iconKey_) {
+            icon_.setIcon(icon);
+            iconKey_ = icon.cacheKey();
+        }
+        if (tip != icon_.toolTip()) {
+            icon_.setToolTip(tip);
+        }
     }
     void Delete() override { icon_.hide(); }
 
 private:
     QSystemTrayIcon icon_;
+    qint64 iconKey_ = 0;
     Events events_;
 };
 } // namespace

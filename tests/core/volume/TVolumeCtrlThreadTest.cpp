@@ -8,6 +8,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -22,6 +23,9 @@ struct FakeDevice {
     int Reads = 0;
     bool FailReads = false;
     std::thread::id LastCaller;
+    // Counts the changes of Volume when set, as the sound server's endpoint does;
+    // unset, the device cannot tell.
+    std::optional<std::uint64_t> Changes;
 
     VolumeDeviceAccess Access() {
         return {[this] {
@@ -36,6 +40,13 @@ struct FakeDevice {
                     Writes.push_back(v);
                     LastCaller = std::this_thread::get_id();
                     Volume = v;
+                    if (Changes) {
+                        ++*Changes;
+                    }
+                },
+                [this](std::uint64_t& count) {
+                    count = Changes.value_or(0);
+                    return Changes.has_value();
                 }};
     }
 };
@@ -110,6 +121,40 @@ TEST_F(VolumeCycle, OneLogarithmicStepTowardsTheGoal) {
         EXPECT_NEAR(t.GetSmoothVolume(), c.Smooth, 0.01) << c.Device << "->" << c.Target;
         EXPECT_EQ(fake.Volume, c.Written);
         EXPECT_EQ(fake.Writes.size(), c.Written == c.Device ? 0U : 1U);
+    }
+}
+
+// The read is spared while the device's change count stands still, and made again
+// once it moves; a device that cannot count is read every cycle.
+TEST_F(VolumeCycle, ReadsOnlyWhenTheDeviceMayHaveChanged) {
+    for (const bool counted : {true, false}) {
+        MainThreadCalls localCalls;
+        FakeDevice fake;
+        fake.Volume = 40000;
+        if (counted) {
+            fake.Changes = 0;
+        }
+        TVolumeCtrlThread t(localCalls, fake.Access(), [] { return Tick{0}; });
+        t.SetBlockPeriod(125);
+        t.SetReady(true);
+        for (int i = 0; i < 127; ++i) {
+            t.PushTarget(40000);
+        }
+        for (int i = 0; i < 10; ++i) {
+            t.RunCycle();
+        }
+        EXPECT_EQ(fake.Reads, counted ? 1 : 10) << "counted " << counted;
+        EXPECT_TRUE(fake.Writes.empty());
+
+        // Another program lowers the volume: the next cycle sees it and climbs back.
+        fake.Volume = 20000;
+        if (counted) {
+            ++*fake.Changes;
+        }
+        t.RunCycle();
+        ASSERT_EQ(fake.Writes.size(), 1U) << "counted " << counted;
+        EXPECT_GT(fake.Writes[0], 20000U);
+        EXPECT_LT(fake.Writes[0], 21000U);
     }
 }
 

@@ -150,6 +150,13 @@ TEST_F(PulseVolumeTest, SettingTheVolumeKeepsTheChannelBalance) {
     ASSERT_TRUE(server_.Start());
     Bind();
     server_.Pactl({"set-sink-volume", server_.SinkName(), "65536", "32768"});
+    // The copy learns the balance from the server's event; a loaded machine may be slow.
+    ASSERT_TRUE(WaitFor(
+        [] {
+            std::vector<std::uint32_t> found;
+            return GetMasterChannelVolumes(found) && found == std::vector<std::uint32_t>{65536, 32768};
+        },
+        1000));
     ASSERT_TRUE(SetMasterVolume(32767));
     const std::vector<pa_volume_t> channels = ChannelVolumes(server_, server_.SinkName());
     ASSERT_EQ(channels.size(), 2U);

@@ -1,6 +1,7 @@
 #include "audio/pulse/PulseLoopbackClient.h"
 
 #include "audio/LoopbackSamples.h"
+#include "pulse/PulseSinkWatch.h"
 
 #include <pulse/timeval.h>
 #include <pulse/volume.h>
@@ -137,10 +138,12 @@ std::unique_ptr<PulseLoopbackClient> PulseLoopbackClient::Open(std::int32_t bloc
         [raw](pa_subscription_event_type_t event, std::uint32_t index) {
             raw->OnSubscription(event, index);
         });
-    // Whatever changed before the subscription took effect is read once more; this
-    // also brings the sink's volume.
+    // Whatever changed before the subscription took effect is read once more;
+    // following the sink also brings its volume.
     self->RequestServerInfo();
-    self->RequestSinkInfo();
+    self->following_ = pulse.SinkWatch().Follow(
+        self->sinkIndex_,
+        [raw](const pa_cvolume& volume, bool muted) { raw->TakeVolume(volume, muted); });
     return self;
 }
 
@@ -149,6 +152,7 @@ PulseLoopbackClient::~PulseLoopbackClient() {
         // The connection is shared and lives on: nothing of it may call us again.
         PulseLock lock(connection_->Mainloop());
         connection_->Unsubscribe(subscription_);
+        connection_->SinkWatch().Unfollow(following_);
         requests_.CancelAll();
     }
 }
@@ -202,22 +206,15 @@ void PulseLoopbackClient::OnSubscription(pa_subscription_event_type_t event,
     const auto type = event & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
     if (facility == PA_SUBSCRIPTION_EVENT_SERVER) {
         RequestServerInfo();
-    } else if (facility == PA_SUBSCRIPTION_EVENT_SINK && index == sinkIndex_) {
-        if (type == PA_SUBSCRIPTION_EVENT_REMOVE) {
-            sinkExists_ = false;
-        } else {
-            RequestSinkInfo();
-        }
+    } else if (facility == PA_SUBSCRIPTION_EVENT_SINK && index == sinkIndex_ &&
+               type == PA_SUBSCRIPTION_EVENT_REMOVE) {
+        // Its volume changes come through the sink watch.
+        sinkExists_ = false;
     }
 }
 
 void PulseLoopbackClient::RequestServerInfo() {
     requests_.Add(pa_context_get_server_info(connection_->Context(), OnServerInfo, this));
-}
-
-void PulseLoopbackClient::RequestSinkInfo() {
-    requests_.Add(
-        pa_context_get_sink_info_by_index(connection_->Context(), sinkIndex_, OnSinkInfo, this));
 }
 
 void PulseLoopbackClient::OnServerInfo(pa_context* /*context*/, const pa_server_info* info,
@@ -228,23 +225,13 @@ void PulseLoopbackClient::OnServerInfo(pa_context* /*context*/, const pa_server_
     }
 }
 
-void PulseLoopbackClient::OnSinkInfo(pa_context* /*context*/, const pa_sink_info* info, int eol,
-                                     void* userdata) {
-    if (eol == 0 && info != nullptr) {
-        static_cast<PulseLoopbackClient*>(userdata)->TakeVolume(*info);
-    }
-}
-
-void PulseLoopbackClient::TakeVolume(const pa_sink_info& info) {
-    if (!pa_cvolume_valid(&info.volume)) {
-        return;
-    }
+void PulseLoopbackClient::TakeVolume(const pa_cvolume& volume, bool muted) {
     std::vector<double> linear(gains_.size());
     for (std::size_t c = 0; c < linear.size(); ++c) {
-        const std::size_t channel = std::min<std::size_t>(c, info.volume.channels - 1U);
-        linear[c] = pa_sw_volume_to_linear(info.volume.values[channel]);
+        const std::size_t channel = std::min<std::size_t>(c, volume.channels - 1U);
+        linear[c] = pa_sw_volume_to_linear(volume.values[channel]);
     }
-    gains_ = MixRecoveryGains(tap_, linear, info.mute != 0);
+    gains_ = MixRecoveryGains(tap_, linear, muted);
 }
 
 void PulseLoopbackClient::OnData(const void* data, std::size_t bytes) {

@@ -18,8 +18,9 @@ namespace levora {
 // Records the monitor of the server's default sink in the sink's rate and channel
 // map as 32-bit float. The packets go through a locked queue to the main thread,
 // with the sink's volume taken out again where the monitor carries it (see
-// MonitorTapOf), so they hold the mix before the volume. A subscription follows
-// the sink's volume, its removal and the server's default sink; once the default
+// MonitorTapOf), so they hold the mix before the volume. The connection's sink
+// watch brings the sink's volume; a subscription follows its removal and the
+// server's default sink; once the default
 // moves elsewhere no more packets are handed over, so the device check comes.
 class PulseLoopbackClient : public LoopbackClient {
 public:
@@ -49,10 +50,8 @@ private:
     // These run on the server's thread with the main loop locked.
     void OnSubscription(pa_subscription_event_type_t event, std::uint32_t index);
     static void OnServerInfo(pa_context* context, const pa_server_info* info, void* userdata);
-    static void OnSinkInfo(pa_context* context, const pa_sink_info* info, int eol, void* userdata);
     void RequestServerInfo();
-    void RequestSinkInfo();
-    void TakeVolume(const pa_sink_info& info);
+    void TakeVolume(const pa_cvolume& volume, bool muted);
     void OnData(const void* data, std::size_t bytes);
     // Requires the lock.
     bool IsHealthy() const;
@@ -73,6 +72,7 @@ private:
     std::shared_ptr<PulseConnection> connection_;
     std::unique_ptr<PulseRecordStream> stream_;
     int subscription_ = -1;
+    int following_ = -1;
     PulseRequests requests_;
 };
 

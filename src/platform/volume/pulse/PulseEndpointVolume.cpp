@@ -1,5 +1,7 @@
 #include "volume/pulse/PulseEndpointVolume.h"
 
+#include "pulse/PulseSinkWatch.h"
+
 #include <pulse/introspect.h>
 
 #include <algorithm>
@@ -37,12 +39,7 @@ std::unique_ptr<PulseEndpointVolume> PulseEndpointVolume::BindDefaultSink(std::s
         error = "PulseAudio: the sound server has no default output";
         return nullptr;
     }
-    // Subscribed before the first read, so no change after it is missed.
     PulseEndpointVolume* raw = self.get();
-    self->subscription_ = connection->Subscribe(
-        [raw](pa_subscription_event_type_t event, std::uint32_t index) {
-            raw->OnSinkEvent(event, index);
-        });
     const PulseOperation sinkInfo(pa_context_get_sink_info_by_name(
         connection->Context(), self->sink_.c_str(),
         OnSinkInfo,
@@ -51,6 +48,13 @@ std::unique_ptr<PulseEndpointVolume> PulseEndpointVolume::BindDefaultSink(std::s
         error = "PulseAudio: the default output cannot be read";
         return nullptr;
     }
+    // Following the sink reads it once more, so no change after the first read is missed.
+    self->subscription_ = connection->Subscribe(
+        [raw](pa_subscription_event_type_t event, std::uint32_t index) {
+            raw->OnSinkEvent(event, index);
+        });
+    self->following_ = connection->SinkWatch().Follow(
+        self->sinkIndex_, [raw](const pa_cvolume& volume, bool muted) { raw->Take(volume, muted); });
     return self;
 }
 
@@ -58,38 +62,32 @@ PulseEndpointVolume::~PulseEndpointVolume() {
     // The connection is shared and lives on: nothing of it may call us again.
     PulseLock lock(connection_->Mainloop());
     connection_->Unsubscribe(subscription_);
-    requests_.CancelAll();
+    connection_->SinkWatch().Unfollow(following_);
 }
 
 void PulseEndpointVolume::OnSinkEvent(pa_subscription_event_type_t event, std::uint32_t index) {
-    if ((event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) != PA_SUBSCRIPTION_EVENT_SINK ||
-        index != sinkIndex_) {
-        return;
-    }
-    if ((event & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_REMOVE) {
+    // Changes come through the sink watch; only the sink's removal is ours to see.
+    if ((event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SINK &&
+        (event & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_REMOVE &&
+        index == sinkIndex_) {
         sinkExists_ = false;
-        return;
+        NoteMasterVolumeChange();
     }
-    requests_.Add(pa_context_get_sink_info_by_index(
-        connection_->Context(), sinkIndex_,
-        OnSinkInfo,
-        this));
 }
 
 void PulseEndpointVolume::OnSinkInfo(pa_context* /*context*/, const pa_sink_info* info, int eol,
                                      void* userdata) {
-    if (eol == 0 && info != nullptr) {
-        static_cast<PulseEndpointVolume*>(userdata)->TakeSinkInfo(*info);
+    if (eol == 0 && info != nullptr && pa_cvolume_valid(&info->volume)) {
+        auto* self = static_cast<PulseEndpointVolume*>(userdata);
+        self->sinkIndex_ = info->index;
+        self->Take(info->volume, info->mute != 0);
     }
 }
 
-void PulseEndpointVolume::TakeSinkInfo(const pa_sink_info& info) {
-    if (!pa_cvolume_valid(&info.volume)) {
-        return;
-    }
-    sinkIndex_ = info.index;
-    volume_ = info.volume;
-    muted_ = info.mute != 0;
+void PulseEndpointVolume::Take(const pa_cvolume& volume, bool muted) {
+    volume_ = volume;
+    muted_ = muted;
+    NoteMasterVolumeChange();
 }
 
 bool PulseEndpointVolume::IsUsable() const {
@@ -97,14 +95,16 @@ bool PulseEndpointVolume::IsUsable() const {
 }
 
 bool PulseEndpointVolume::WriteVolume(const pa_cvolume& volume) {
+    PulseSinkWatch& watch = connection_->SinkWatch();
+    watch.ExpectOwnChange(sinkIndex_);
     bool success = false;
     const PulseOperation operation(pa_context_set_sink_volume_by_index(
         connection_->Context(), sinkIndex_, &volume, OnSuccess, &success));
     if (!connection_->Await(operation) || !success) {
         return false;
     }
-    // The server's own event confirms it later; until then this is what it holds.
-    volume_ = volume;
+    // What the sink now holds, for everyone who follows it, without asking the server.
+    watch.TakeOwnChange(sinkIndex_, volume, muted_);
     return true;
 }
 
@@ -156,13 +156,15 @@ bool PulseEndpointVolume::SetMute(bool muted) {
     if (!IsUsable()) {
         return false;
     }
+    PulseSinkWatch& watch = connection_->SinkWatch();
+    watch.ExpectOwnChange(sinkIndex_);
     bool success = false;
     const PulseOperation operation(pa_context_set_sink_mute_by_index(
         connection_->Context(), sinkIndex_, muted ? 1 : 0, OnSuccess, &success));
     if (!connection_->Await(operation) || !success) {
         return false;
     }
-    muted_ = muted;
+    watch.TakeOwnChange(sinkIndex_, volume_, muted);
     return true;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "pulse/PulseConnection.h"
-#include "pulse/PulseRequests.h"
 #include "volume/MasterVolume.h"
 
 #include <pulse/volume.h>
@@ -17,7 +16,7 @@ namespace levora {
 
 // The volume and mute of one PulseAudio sink: the server's default at the time of
 // binding; a later change of default needs a new binding. Reads come from a copy
-// that the connection's sink events keep current, so they cost no round trip;
+// that the connection's sink watch keeps current, so they cost no round trip;
 // writes go to the server at once and report its answer. When the server or the
 // sink goes away every call reports failure.
 class PulseEndpointVolume : public EndpointVolume {
@@ -34,8 +33,10 @@ public:
     bool SetMute(bool muted) override;
     bool GetChannelVolumes(std::vector<std::uint32_t>& channels) override;
     bool SetChannelVolumes(const std::vector<std::uint32_t>& channels) override;
+    bool ReportsChanges() const override { return true; }
 
     const std::string& SinkName() const { return sink_; }
+    std::uint32_t SinkIndex() const { return sinkIndex_; }
 
 private:
     explicit PulseEndpointVolume(std::shared_ptr<PulseConnection> connection)
@@ -46,7 +47,7 @@ private:
     void OnSinkEvent(pa_subscription_event_type_t event, std::uint32_t index);
     static void OnSinkInfo(pa_context* context, const pa_sink_info* info, int eol,
                            void* userdata);
-    void TakeSinkInfo(const pa_sink_info& info);
+    void Take(const pa_cvolume& volume, bool muted);
 
     std::shared_ptr<PulseConnection> connection_;
     std::string sink_;
@@ -62,7 +63,7 @@ private:
     pa_volume_t written_ = PA_VOLUME_INVALID;
     double writtenLevel_ = 0.0;
     int subscription_ = -1;
-    PulseRequests requests_;
+    int following_ = -1;
 };
 
 EndpointVolumeFactory PulseEndpointVolumeFactory();

@@ -1,0 +1,104 @@
+#include "pulse/PulseConnection.h"
+#include "pulse/PulseSinkWatch.h"
+#include "volume/pulse/PulseEndpointVolume.h"
+
+#include "PrivatePulseServer.h"
+
+#include <gtest/gtest.h>
+#include <pulse/volume.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+using namespace levora;
+using levora::testing::PrivatePulseServer;
+
+namespace {
+
+class PulseSinkWatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server_.Start());
+        std::string error;
+        connection_ = PulseConnection::Shared(error);
+        ASSERT_NE(connection_, nullptr) << error;
+        endpoint_ = PulseEndpointVolume::BindDefaultSink(error);
+        ASSERT_NE(endpoint_, nullptr) << error;
+        sink_ = endpoint_->SinkIndex();
+    }
+
+    std::uint64_t QueriesSent() {
+        const PulseLock lock(connection_->Mainloop());
+        return connection_->SinkWatch().QueriesSent();
+    }
+
+    // The loudest channel of the sink as a follower last heard it.
+    pa_volume_t Heard() {
+        const PulseLock lock(connection_->Mainloop());
+        return heard_;
+    }
+
+    void FollowSink() {
+        const PulseLock lock(connection_->Mainloop());
+        follower_ = connection_->SinkWatch().Follow(
+            sink_, [this](const pa_cvolume& volume, bool /*muted*/) { heard_ = pa_cvolume_max(&volume); });
+    }
+
+    void TearDown() override {
+        endpoint_.reset();
+        if (connection_ != nullptr) {
+            const PulseLock lock(connection_->Mainloop());
+            connection_->SinkWatch().Unfollow(follower_);
+        }
+    }
+
+    static void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+    PrivatePulseServer server_;
+    std::shared_ptr<PulseConnection> connection_;
+    std::unique_ptr<PulseEndpointVolume> endpoint_;
+    std::uint32_t sink_ = PA_INVALID_INDEX;
+    int follower_ = -1;
+    pa_volume_t heard_ = PA_VOLUME_INVALID;
+};
+
+// Our own writes are told to the followers at once and cost no query each: the
+// volume thread writes up to 40 times a second while the volume glides.
+TEST_F(PulseSinkWatchTest, OwnWritesReachFollowersWithoutAQueryEach) {
+    FollowSink();
+    Pause(100);
+    const std::uint64_t before = QueriesSent();
+    for (int step = 1; step <= 10; ++step) {
+        const double level = 0.3 + 0.05 * step;
+        ASSERT_TRUE(endpoint_->SetMasterVolumeLevelScalar(level));
+        EXPECT_EQ(Heard(), pa_sw_volume_from_linear(level)) << "step " << step;
+        Pause(20);
+    }
+    Pause(100);
+    // A check or two follow the writes (more on a slow machine), not one query per write.
+    EXPECT_LT(QueriesSent() - before, 5U);
+}
+
+// The server merges queued events for one sink, so another program's change may
+// come inside the event of our own write. Here the event of a write is expected
+// that never comes; the change that follows is taken for it, and the check after
+// it must still bring the new volume within a second.
+TEST_F(PulseSinkWatchTest, AChangeTakenForOurOwnIsStillHeardWithinASecond) {
+    FollowSink();
+    Pause(100);
+    {
+        const PulseLock lock(connection_->Mainloop());
+        connection_->SinkWatch().ExpectOwnChange(sink_);
+    }
+    const pa_volume_t other = pa_sw_volume_from_linear(0.2);
+    server_.Pactl({"set-sink-volume", server_.SinkName(), std::to_string(other)});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (Heard() != other && std::chrono::steady_clock::now() < deadline) {
+        Pause(10);
+    }
+    EXPECT_EQ(Heard(), other);
+}
+
+} // namespace
