@@ -5,7 +5,7 @@
 #include "analysis/BandAnalyzer.h"
 #include "graphs/GraphBackground.h"
 #include "graphs/LevelMeterGraph.h"
-#include "graphs/SpectrumGraph.h"
+#include "graphs/BandColumnsGraph.h"
 #include "graphs/VolumeGraph.h"
 #include "graphs/WaveGraph.h"
 

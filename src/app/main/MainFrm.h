@@ -5,7 +5,7 @@
 #include "common/MainThreadCalls.h"
 #include "common/Tick.h"
 #include "desktop/DesktopOpener.h"
-#include "graphs/SpectrumGraph.h"
+#include "graphs/BandColumnsGraph.h"
 #include "keys/KeyState.h"
 #include "recording/SaveRecording.h"
 #include "tray/TrayIcon.h"

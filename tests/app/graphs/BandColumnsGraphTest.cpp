@@ -1,4 +1,4 @@
-#include "graphs/SpectrumGraph.h"
+#include "graphs/BandColumnsGraph.h"
 #include "GraphProbe.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ struct Fixture {
     }
 };
 
-TEST(SpectrumGraph, ABandColumnShowsItsLevelAgainstItsTarget) {
+TEST(BandColumnsGraph, ABandColumnShowsItsLevelAgainstItsTarget) {
     const struct {
         const char* Name;
         int32_t Left;
@@ -76,7 +76,7 @@ TEST(SpectrumGraph, ABandColumnShowsItsLevelAgainstItsTarget) {
     }
 }
 
-TEST(SpectrumGraph, APeakMarkFallsFourPercentPerBlockUntilItMeetsItsBar) {
+TEST(BandColumnsGraph, APeakMarkFallsFourPercentPerBlockUntilItMeetsItsBar) {
     Fixture f;
     f.levels[0][kBand] = 10; // 80 %
     f.Draw();
@@ -110,7 +110,7 @@ TEST(SpectrumGraph, APeakMarkFallsFourPercentPerBlockUntilItMeetsItsBar) {
     EXPECT_EQ(f.peakHold[1][kBand], 0);
 }
 
-TEST(SpectrumGraph, AllTwentyColumnsSitSideBySide) {
+TEST(BandColumnsGraph, AllTwentyColumnsSitSideBySide) {
     Fixture f;
     f.levels[0][0] = 0;
     f.levels[1][19] = 0;

@@ -1,4 +1,4 @@
-#include "graphs/SpectrumGraph.h"
+#include "graphs/BandColumnsGraph.h"
 
 #include "graphs/GraphColors.h"
 #include "graphs/PixelCanvas.h"
