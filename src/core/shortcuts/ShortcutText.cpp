@@ -69,9 +69,11 @@ std::optional<std::uint16_t> KeyFromName(std::string_view name) {
             return named.Key;
         }
     }
-    for (int n = 1; n <= kFunctionKeyCount; ++n) {
-        if (EqualsIgnoringCase(name, "F" + std::to_string(n))) {
-            return static_cast<std::uint16_t>(kVkF1 + n - 1);
+    if (name.size() > 1 && std::toupper(static_cast<unsigned char>(name[0])) == 'F') {
+        for (int n = 1; n <= kFunctionKeyCount; ++n) {
+            if (name.substr(1) == std::to_string(n)) {
+                return static_cast<std::uint16_t>(kVkF1 + n - 1);
+            }
         }
     }
     return std::nullopt;

@@ -29,6 +29,7 @@ TEST(ShortcutText, ConvertsPrefixesInAnyOrderAndCaseAndKnownKeyNames) {
         {"Ctrl+D", {'D', C}}, // not offered, but a valid text
         {"F1", {0x70, 0}},
         {"F12", {0x7B, 0}},
+        {"f5", {0x74, 0}},
         {"F24", {0x87, 0}},
         {"Ins", {0x2D, 0}},
         {"Ctrl+Del", {0x2E, C}},
