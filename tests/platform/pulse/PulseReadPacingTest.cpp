@@ -108,14 +108,15 @@ protected:
     }
 
     std::vector<Delivery> DeliveriesOver(int ms) {
-        std::size_t first = 0;
-        {
-            const PulseLock lock(connection_->Mainloop());
-            first = deliveries_.size();
-        }
+        const std::size_t first = DeliveryCount();
         Pause(ms);
         const PulseLock lock(connection_->Mainloop());
         return {deliveries_.begin() + static_cast<long>(first), deliveries_.end()};
+    }
+
+    std::size_t DeliveryCount() {
+        const PulseLock lock(connection_->Mainloop());
+        return deliveries_.size();
     }
 
     bool IsAlive() {
@@ -163,8 +164,9 @@ TEST_F(PulseReadPacingTest, BesideAShortLatencyMeterAStreamGetsAllItsSoundInFewW
         SCOPED_TRACE(c.name);
         Connect(c.clientConfig);
         OpenMonitorStream(c.dataWantedEvery);
-        // The monitor settles on the meter's latency first.
-        Pause(1000);
+        // The first sound takes a while; then the monitor settles on the meter's latency.
+        ASSERT_TRUE(WaitFor([this] { return DeliveryCount() > 0; }, 3000));
+        Pause(500);
         const std::vector<Delivery> window = DeliveriesOver(2000);
         ASSERT_GE(window.size(), 2U);
         const double seconds =
