@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
 """What Levora costs while it levels: its whole-process CPU beside that of a plain
-capture client (parec --latency-msec=10 on the same monitor), and its resident
-memory at the start and the end of the run.
+capture client (parec --latency-msec=10), and its resident memory at the start
+and the end of the run.
 
 Runs on a private desktop (PulseAudio with a null sink, Xvfb with trayer) and
-plays a programme of quiet and loud passages for the whole measurement.
+plays a programme of quiet and loud passages for the whole measurement. parec
+records it twice: first from a twin sink that plays the same programme, then
+from the very monitor Levora records. On the same monitor the server runs the
+monitor at parec's 10 ms and hands Levora's stream a piece every 10 ms too, so
+that pair measures what a low-latency recorder beside Levora costs it; the twin
+pair compares the two clients each on its own.
 
     bench/cpu_usage.py [path/to/levora]
 
@@ -107,8 +112,11 @@ def hide_in_tray(desk):
     return bool(wait_for(lambda: not desk.windows("Levora"), 3))
 
 
-def measure(desk, levora, seconds, label):
-    recorder = desk.spawn(["parec", "--latency-msec=10", "-d", "levora_test.monitor",
+TWIN_SINK = "levora_twin"
+
+
+def measure(desk, levora, seconds, label, monitor):
+    recorder = desk.spawn(["parec", "--latency-msec=10", "-d", monitor,
                            "--raw"], stdout=subprocess.DEVNULL)
     time.sleep(WARM_UP_SECONDS)
     start = time.monotonic()
@@ -148,7 +156,8 @@ def main():
     seconds = float(os.environ.get("LEVORA_BENCH_SECONDS", 1800 if LONG_RUN else 60))
     source = 0 if os.environ.get("LEVORA_BENCH_SOURCE") == "mixer" else 1
     with_tray = os.environ.get("LEVORA_BENCH_TRAY") == "1"
-    play_seconds = seconds * (2 if with_tray else 1) + 4 * WARM_UP_SECONDS + 10
+    phases = (1 if LONG_RUN else 2) + (1 if with_tray else 0)
+    play_seconds = seconds * phases + 2 * phases * WARM_UP_SECONDS + 10
 
     with PrivateDesktop() as desk:
         os.makedirs(os.path.dirname(desk.settings_file()), mode=0o700)
@@ -157,12 +166,21 @@ def main():
         levora = desk.start_levora()
         if not wait_for(lambda: desk.windows("Levora"), 15):
             sys.exit("Levora's window did not appear")
+        desk.pactl("load-module", "module-null-sink", "sink_name=" + TWIN_SINK)
         desk.play(programme)
+        desk.spawn(["paplay", "-d", TWIN_SINK, programme])
         source_name = "loopback" if source else "stereo mixer"
-        measure(desk, levora, seconds, "Window shown, %s capture" % source_name)
+        twin = "parec on a twin sink's monitor"
+        measure(desk, levora, seconds, "Window shown, %s capture, %s" % (source_name, twin),
+                TWIN_SINK + ".monitor")
+        if not LONG_RUN:
+            measure(desk, levora, seconds,
+                    "Window shown, %s capture, parec on Levora's monitor" % source_name,
+                    "levora_test.monitor")
         if with_tray:
             if hide_in_tray(desk):
-                measure(desk, levora, seconds, "Hidden in the tray, %s capture" % source_name)
+                measure(desk, levora, seconds, "Hidden in the tray, %s capture, %s" % (source_name, twin),
+                        TWIN_SINK + ".monitor")
             else:
                 print("Hidden in the tray: the window did not hide on a close request; not measured")
         desk.stop(levora)

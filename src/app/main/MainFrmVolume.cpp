@@ -31,7 +31,7 @@ VolumeDeviceAccess TMainForm::MasterVolumeAccess() {
                     GetMasterVolume(volume);
                     return volume;
                 },
-            .Write = [](uint32_t volume) { SetMasterVolume(volume); },
+            .Write = [](uint32_t volume) { SendMasterVolume(volume); },
             .Changes = MasterVolumeChangeCount};
 }
 

@@ -81,17 +81,29 @@ bool GetMasterVolume(std::uint32_t& volume) {
     return true;
 }
 
-bool SetMasterVolume(std::uint32_t volume) {
+namespace {
+
+bool WriteMasterVolume(std::uint32_t volume, bool (EndpointVolume::*write)(double)) {
     if (Endpoint() == nullptr || VolumeMax <= 0 || volume > static_cast<std::uint32_t>(VolumeMax)) {
         return false;
     }
-    const bool written = Endpoint()->SetMasterVolumeLevelScalar(static_cast<double>(volume) /
-                                                                static_cast<double>(VolumeMax));
+    const bool written =
+        (*Endpoint().*write)(static_cast<double>(volume) / static_cast<double>(VolumeMax));
     if (written) {
         LastKnownVolume() = volume;
     }
     NoteMasterVolumeChange();
     return written;
+}
+
+} // namespace
+
+bool SetMasterVolume(std::uint32_t volume) {
+    return WriteMasterVolume(volume, &EndpointVolume::SetMasterVolumeLevelScalar);
+}
+
+bool SendMasterVolume(std::uint32_t volume) {
+    return WriteMasterVolume(volume, &EndpointVolume::SendMasterVolumeLevelScalar);
 }
 
 bool GetMasterMute(std::uint32_t& mute) {

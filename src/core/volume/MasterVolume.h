@@ -15,6 +15,12 @@ public:
     virtual ~EndpointVolume() = default;
     virtual bool GetMasterVolumeLevelScalar(double& level) = 0;
     virtual bool SetMasterVolumeLevelScalar(double level) = 0;
+    // Sets the level without waiting for the device's answer; false only when it
+    // cannot be sent. Reads give the sent level at once; should the device refuse
+    // it later, reads give the device's own level again (a change like any other).
+    virtual bool SendMasterVolumeLevelScalar(double level) {
+        return SetMasterVolumeLevelScalar(level);
+    }
     virtual bool GetMute(bool& muted) = 0;
     virtual bool SetMute(bool muted) = 0;
     // The device's own volume values, one per channel, for giving back exactly what
@@ -49,6 +55,9 @@ bool InitMuteControl();
 bool GetMasterVolume(std::uint32_t& volume);
 // Values above VolumeMax are refused: they would amplify beyond 100 %.
 bool SetMasterVolume(std::uint32_t volume);
+// The same without waiting for the device's answer, for the many small steps of a
+// glide: false only when the value cannot be sent.
+bool SendMasterVolume(std::uint32_t volume);
 // On failure `mute` is 1: an unreadable device counts as muted.
 bool GetMasterMute(std::uint32_t& mute);
 bool SetMasterMute(std::uint32_t mute);

@@ -15,7 +15,7 @@
 namespace levora {
 
 // How the volume thread reaches the master volume; Read and Write run on the main
-// thread. Changes (any thread, may be empty) counts the changes of what Read
+// thread, and Write need not wait for the device's answer. Changes (any thread, may be empty) counts the changes of what Read
 // reports, or is false when it cannot tell: while the count stands still, a read
 // would give what the last read or write left, and the call is spared.
 struct VolumeDeviceAccess {

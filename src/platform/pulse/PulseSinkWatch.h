@@ -43,6 +43,8 @@ public:
     void ExpectOwnChange(std::uint32_t sink);
     // The server accepted the write: every listener of `sink` hears the new state.
     void TakeOwnChange(std::uint32_t sink, const pa_cvolume& volume, bool muted);
+    // What listeners were told of `sink` may be wrong (a write was refused): ask.
+    void Recheck(std::uint32_t sink) { Query(sink); }
     // A sink event from the connection's subscription.
     void OnSinkEvent(pa_subscription_event_type_t event, std::uint32_t sink);
 

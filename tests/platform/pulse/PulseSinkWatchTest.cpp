@@ -65,20 +65,51 @@ protected:
 };
 
 // Our own writes are told to the followers at once and cost no query each: the
-// volume thread writes up to 40 times a second while the volume glides.
+// volume thread writes up to 40 times a second while the volume glides. It sends
+// its writes without waiting for the answer; other writes wait for it.
 TEST_F(PulseSinkWatchTest, OwnWritesReachFollowersWithoutAQueryEach) {
     FollowSink();
     Pause(100);
     const std::uint64_t before = QueriesSent();
     for (int step = 1; step <= 10; ++step) {
         const double level = 0.3 + 0.05 * step;
-        ASSERT_TRUE(endpoint_->SetMasterVolumeLevelScalar(level));
+        const bool sent = step % 2 == 0 ? endpoint_->SendMasterVolumeLevelScalar(level)
+                                        : endpoint_->SetMasterVolumeLevelScalar(level);
+        ASSERT_TRUE(sent);
         EXPECT_EQ(Heard(), pa_sw_volume_from_linear(level)) << "step " << step;
         Pause(20);
     }
     Pause(100);
     // A check or two follow the writes (more on a slow machine), not one query per write.
     EXPECT_LT(QueriesSent() - before, 5U);
+    // The last write was sent without waiting; the server has it all the same.
+    const std::string onServer = server_.Pactl({"get-sink-volume", server_.SinkName()});
+    EXPECT_NE(onServer.find(std::to_string(pa_sw_volume_from_linear(0.8))), std::string::npos)
+        << onServer;
+}
+
+// A write the server refuses leaves the followers with a state that never was; a
+// recheck brings back what the sink holds.
+TEST_F(PulseSinkWatchTest, ARecheckReplacesAStateThatNeverWas) {
+    FollowSink();
+    const pa_volume_t held = pa_sw_volume_from_linear(0.4);
+    server_.Pactl({"set-sink-volume", server_.SinkName(), std::to_string(held)});
+    const auto heardWithin = [this](pa_volume_t volume) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (Heard() != volume && std::chrono::steady_clock::now() < deadline) {
+            Pause(10);
+        }
+        return Heard() == volume;
+    };
+    ASSERT_TRUE(heardWithin(held));
+    {
+        const PulseLock lock(connection_->Mainloop());
+        pa_cvolume never{};
+        pa_cvolume_set(&never, 2, pa_sw_volume_from_linear(0.9));
+        connection_->SinkWatch().TakeOwnChange(sink_, never, false);
+        connection_->SinkWatch().Recheck(sink_);
+    }
+    EXPECT_TRUE(heardWithin(held));
 }
 
 // The server merges queued events for one sink, so another program's change may

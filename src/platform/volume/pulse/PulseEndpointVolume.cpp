@@ -63,6 +63,7 @@ PulseEndpointVolume::~PulseEndpointVolume() {
     PulseLock lock(connection_->Mainloop());
     connection_->Unsubscribe(subscription_);
     connection_->SinkWatch().Unfollow(following_);
+    writes_.CancelAll();
 }
 
 void PulseEndpointVolume::OnSinkEvent(pa_subscription_event_type_t event, std::uint32_t index) {
@@ -94,18 +95,36 @@ bool PulseEndpointVolume::IsUsable() const {
     return connection_->IsReady() && sinkExists_ && sinkIndex_ != PA_INVALID_INDEX;
 }
 
-bool PulseEndpointVolume::WriteVolume(const pa_cvolume& volume) {
+bool PulseEndpointVolume::WriteVolume(const pa_cvolume& volume, Answer answer) {
     PulseSinkWatch& watch = connection_->SinkWatch();
-    watch.ExpectOwnChange(sinkIndex_);
-    bool success = false;
-    const PulseOperation operation(pa_context_set_sink_volume_by_index(
-        connection_->Context(), sinkIndex_, &volume, OnSuccess, &success));
-    if (!connection_->Await(operation) || !success) {
-        return false;
+    if (answer == Answer::Later) {
+        pa_operation* operation = pa_context_set_sink_volume_by_index(
+            connection_->Context(), sinkIndex_, &volume, OnLaterAnswer, this);
+        if (operation == nullptr) {
+            return false;
+        }
+        watch.ExpectOwnChange(sinkIndex_);
+        writes_.Add(operation);
+    } else {
+        watch.ExpectOwnChange(sinkIndex_);
+        bool success = false;
+        const PulseOperation operation(pa_context_set_sink_volume_by_index(
+            connection_->Context(), sinkIndex_, &volume, OnSuccess, &success));
+        if (!connection_->Await(operation) || !success) {
+            return false;
+        }
     }
     // What the sink now holds, for everyone who follows it, without asking the server.
     watch.TakeOwnChange(sinkIndex_, volume, muted_);
     return true;
+}
+
+void PulseEndpointVolume::OnLaterAnswer(pa_context* /*context*/, int success, void* userdata) {
+    if (success == 0) {
+        // What we told the followers did not happen: they hear what the sink holds.
+        auto* self = static_cast<PulseEndpointVolume*>(userdata);
+        self->connection_->SinkWatch().Recheck(self->sinkIndex_);
+    }
 }
 
 bool PulseEndpointVolume::GetMasterVolumeLevelScalar(double& level) {
@@ -119,6 +138,14 @@ bool PulseEndpointVolume::GetMasterVolumeLevelScalar(double& level) {
 }
 
 bool PulseEndpointVolume::SetMasterVolumeLevelScalar(double level) {
+    return WriteLevel(level, Answer::Await);
+}
+
+bool PulseEndpointVolume::SendMasterVolumeLevelScalar(double level) {
+    return WriteLevel(level, Answer::Later);
+}
+
+bool PulseEndpointVolume::WriteLevel(double level, Answer answer) {
     const double clamped = std::clamp(level, 0.0, 1.0);
     PulseLock lock(connection_->Mainloop());
     if (!IsUsable()) {
@@ -134,7 +161,7 @@ bool PulseEndpointVolume::SetMasterVolumeLevelScalar(double level) {
     }
     // Neighbouring levels often share one PulseAudio step: then the sink already
     // holds it and only the level we remember changes.
-    if (!pa_cvolume_equal(&target, &volume_) && !WriteVolume(target)) {
+    if (!pa_cvolume_equal(&target, &volume_) && !WriteVolume(target, answer)) {
         return false;
     }
     written_ = pa_cvolume_max(&volume_);
@@ -184,7 +211,7 @@ bool PulseEndpointVolume::SetChannelVolumes(const std::vector<std::uint32_t>& ch
     }
     pa_cvolume volume = volume_;
     std::copy(channels.begin(), channels.end(), volume.values);
-    if (!pa_cvolume_valid(&volume) || !WriteVolume(volume)) {
+    if (!pa_cvolume_valid(&volume) || !WriteVolume(volume, Answer::Await)) {
         return false;
     }
     written_ = PA_VOLUME_INVALID;

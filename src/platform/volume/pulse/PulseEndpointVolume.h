@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pulse/PulseConnection.h"
+#include "pulse/PulseRequests.h"
 #include "volume/MasterVolume.h"
 
 #include <pulse/volume.h>
@@ -17,8 +18,8 @@ namespace levora {
 // The volume and mute of one PulseAudio sink: the server's default at the time of
 // binding; a later change of default needs a new binding. Reads come from a copy
 // that the connection's sink watch keeps current, so they cost no round trip;
-// writes go to the server at once and report its answer. When the server or the
-// sink goes away every call reports failure.
+// writes go to the server at once and report its answer, or (Send) are checked
+// when it comes. When the server or the sink goes away every call reports failure.
 class PulseEndpointVolume : public EndpointVolume {
 public:
     // Null with a readable `error` when there is no server or no default sink.
@@ -29,6 +30,7 @@ public:
 
     bool GetMasterVolumeLevelScalar(double& level) override;
     bool SetMasterVolumeLevelScalar(double level) override;
+    bool SendMasterVolumeLevelScalar(double level) override;
     bool GetMute(bool& muted) override;
     bool SetMute(bool muted) override;
     bool GetChannelVolumes(std::vector<std::uint32_t>& channels) override;
@@ -43,7 +45,10 @@ private:
         : connection_(std::move(connection)) {}
     // These require the lock.
     bool IsUsable() const;
-    bool WriteVolume(const pa_cvolume& volume);
+    enum class Answer { Await, Later };
+    bool WriteVolume(const pa_cvolume& volume, Answer answer);
+    bool WriteLevel(double level, Answer answer);
+    static void OnLaterAnswer(pa_context* context, int success, void* userdata);
     void OnSinkEvent(pa_subscription_event_type_t event, std::uint32_t index);
     static void OnSinkInfo(pa_context* context, const pa_sink_info* info, int eol,
                            void* userdata);
@@ -64,6 +69,8 @@ private:
     double writtenLevel_ = 0.0;
     int subscription_ = -1;
     int following_ = -1;
+    // Writes whose answer comes later; cancelled before this object goes.
+    PulseRequests writes_;
 };
 
 EndpointVolumeFactory PulseEndpointVolumeFactory();
