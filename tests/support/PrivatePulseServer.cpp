@@ -212,6 +212,22 @@ bool PrivatePulseServer::PlayTone(double hz, double amplitude, double seconds) {
     return true;
 }
 
+bool PrivatePulseServer::RecordMonitor(int latencyMs) {
+    const int discard = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (discard < 0) {
+        return false;
+    }
+    const pid_t pid = Spawn({"parec", "--raw", "--latency-msec=" + std::to_string(latencyMs),
+                             "-d", sinkName_ + ".monitor"},
+                            discard);
+    ::close(discard);
+    if (pid <= 0) {
+        return false;
+    }
+    players_.push_back(pid);
+    return true;
+}
+
 void PrivatePulseServer::StopPlayers() {
     for (const pid_t pid : players_) {
         Stop(pid);

@@ -41,6 +41,9 @@ public:
     // Plays a stereo sine tone (amplitude 0..1 of full scale) with paplay in the
     // background.
     bool PlayTone(double hz, double amplitude, double seconds);
+    // Records the sink's monitor with parec at `latencyMs` (the sound thrown
+    // away), as a level meter beside Levora would; it stops with the players.
+    bool RecordMonitor(int latencyMs);
     void StopPlayers();
 
 private:

@@ -63,8 +63,9 @@ std::shared_ptr<PulseConnection> PulseConnection::Connect(const std::string& cli
         error = "PulseAudio: cannot create the main loop";
         return nullptr;
     }
-    pa_mainloop_api* api = pa_threaded_mainloop_get_api(connection->mainloop_);
-    connection->context_ = pa_context_new(api, clientName.c_str());
+    connection->pacer_ =
+        std::make_unique<PulseReadPacer>(pa_threaded_mainloop_get_api(connection->mainloop_));
+    connection->context_ = pa_context_new(connection->pacer_->Api(), clientName.c_str());
     if (connection->context_ == nullptr) {
         error = "PulseAudio: cannot create a context";
         return nullptr;
@@ -195,10 +196,11 @@ bool PulseConnection::WaitUntil(const std::function<bool()>& done, int timeoutMs
     if (timer == nullptr) {
         return false;
     }
+    const PulseReadPacer::Waiter waiting(*pacer_);
     while (!done() && !deadline.expired && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_))) {
         pa_threaded_mainloop_wait(mainloop_);
     }
-    pa_threaded_mainloop_get_api(mainloop_)->time_free(timer);
+    Api()->time_free(timer);
     if (deadline.expired && !done()) {
         MarkStalled();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pulse/PulseReadPacer.h"
+
 #include <pulse/context.h>
 #include <pulse/operation.h>
 #include <pulse/thread-mainloop.h>
@@ -85,6 +87,9 @@ public:
 
     pa_threaded_mainloop* Mainloop() const { return mainloop_; }
     pa_context* Context() const { return context_; }
+    // The API the context runs on: events made through the context (such as
+    // pa_context_rttime_new timers) are freed through it.
+    pa_mainloop_api* Api() const { return pacer_->Api(); }
 
     // The following require the lock (PulseLock on Mainloop()).
     // Connected and answering.
@@ -102,6 +107,11 @@ public:
     // Waits for an operation to finish; false when it was cancelled, timed out (it is
     // then cancelled, so its callback never runs) or could not be started (null).
     bool Await(const PulseOperation& operation, int timeoutMs = kPulseOperationTimeoutMs);
+    // A stream's data is wanted once per `period`: reads from the server may then
+    // wait up to the shortest period asked for while nobody awaits an answer.
+    // Returns an id for StopPacing.
+    int PaceReads(pa_usec_t period) { return pacer_->Pace(period); }
+    void StopPacing(int id) { pacer_->Unpace(id); }
     // Text of the context's last error, for messages.
     std::string LastErrorText() const;
     // The volume and mute of sinks, followed for everyone on this connection.
@@ -115,6 +125,8 @@ private:
                         std::uint32_t index, void* userdata);
 
     pa_threaded_mainloop* mainloop_ = nullptr;
+    // Outlives the main loop, which frees its events last.
+    std::unique_ptr<PulseReadPacer> pacer_;
     pa_context* context_ = nullptr;
     std::map<int, SubscriptionHandler> subscribers_;
     std::unique_ptr<PulseSinkWatch> sinkWatch_;

@@ -25,6 +25,13 @@ PulseRecordStream::Open(std::shared_ptr<PulseConnection> connection, const Optio
         error = "PulseAudio: cannot create a record stream: " + pulse.LastErrorText();
         return nullptr;
     }
+    pa_mainloop_api* api = pulse.Api();
+    self->handOver_ = api->defer_new(api, OnHandOver, self.get());
+    if (self->handOver_ == nullptr) {
+        error = "PulseAudio: cannot create a record stream: no main loop event";
+        return nullptr;
+    }
+    api->defer_enable(self->handOver_, 0);
     pa_stream_set_state_callback(self->stream_, OnState, self.get());
     pa_stream_set_read_callback(self->stream_, OnRead, self.get());
     const char* device = options.device.empty() ? nullptr : options.device.c_str();
@@ -43,6 +50,9 @@ PulseRecordStream::Open(std::shared_ptr<PulseConnection> connection, const Optio
         error = "PulseAudio: the record stream did not start: " + pulse.LastErrorText();
         return nullptr;
     }
+    if (options.dataWantedEvery > 0) {
+        self->pacing_ = pulse.PaceReads(options.dataWantedEvery);
+    }
     return self;
 }
 
@@ -51,6 +61,12 @@ PulseRecordStream::~PulseRecordStream() {
         return;
     }
     PulseLock lock(connection_->Mainloop());
+    if (pacing_ >= 0) {
+        connection_->StopPacing(pacing_);
+    }
+    if (handOver_ != nullptr) {
+        connection_->Api()->defer_free(handOver_);
+    }
     pa_stream_set_state_callback(stream_, nullptr, nullptr);
     pa_stream_set_read_callback(stream_, nullptr, nullptr);
     if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) {
@@ -82,21 +98,32 @@ void PulseRecordStream::OnState(pa_stream* /*stream*/, void* userdata) {
     static_cast<PulseRecordStream*>(userdata)->connection_->Signal();
 }
 
-void PulseRecordStream::OnRead(pa_stream* stream, std::size_t /*bytes*/, void* userdata) {
+void PulseRecordStream::OnRead(pa_stream* /*stream*/, std::size_t /*bytes*/, void* userdata) {
+    // Called for every piece the server sends; a wake-up that reads several of them
+    // hands them over once, after its reads.
     auto* self = static_cast<PulseRecordStream*>(userdata);
-    while (pa_stream_readable_size(stream) > 0) {
+    self->connection_->Api()->defer_enable(self->handOver_, 1);
+}
+
+void PulseRecordStream::OnHandOver(pa_mainloop_api* api, pa_defer_event* event, void* userdata) {
+    api->defer_enable(event, 0);
+    static_cast<PulseRecordStream*>(userdata)->HandOver();
+}
+
+void PulseRecordStream::HandOver() {
+    while (pa_stream_readable_size(stream_) > 0) {
         const void* data = nullptr;
         std::size_t length = 0;
-        if (pa_stream_peek(stream, &data, &length) < 0 || length == 0) {
+        if (pa_stream_peek(stream_, &data, &length) < 0 || length == 0) {
             return;
         }
-        self->onData_(data, length);
-        if (pa_stream_drop(stream) < 0) {
+        onData_(data, length);
+        if (pa_stream_drop(stream_) < 0) {
             break;
         }
     }
-    if (self->onReadDone_) {
-        self->onReadDone_();
+    if (onReadDone_) {
+        onReadDone_();
     }
 }
 

@@ -8,7 +8,7 @@
 namespace levora {
 
 PulseSinkWatch::~PulseSinkWatch() {
-    pa_mainloop_api* api = pa_threaded_mainloop_get_api(connection_.Mainloop());
+    pa_mainloop_api* api = connection_.Api();
     for (auto& [sink, state] : sinks_) {
         if (state.check != nullptr) {
             api->time_free(state.check);

@@ -79,6 +79,31 @@ TEST_F(PulseCaptureTest, APlayedToneArrivesAsBlocksOfAnEighthSecond) {
     }
 }
 
+// Beside a 10 ms level meter the server sends short pieces and our reads are
+// paced: the blocks keep their pace and carry the whole tone.
+TEST_F(PulseCaptureTest, BesideAShortLatencyMeterBlocksKeepTheirPace) {
+    ASSERT_TRUE(server_.Start());
+    ASSERT_TRUE(server_.RecordMonitor(10));
+    StartCollecting();
+    ASSERT_TRUE(server_.PlayTone(1000.0, 0.5, 8.0));
+    ASSERT_TRUE(
+        RunUntil([this] { return !received_.empty() && received_.back().peak > 8000; }, 3000));
+    const std::size_t firstLoud = received_.size() - 1;
+    RunUntil([] { return false; }, 4000);
+
+    const std::vector<Received> loud(received_.begin() + static_cast<long>(firstLoud),
+                                     received_.end());
+    ASSERT_GE(loud.size(), 2U);
+    const double seconds = static_cast<double>(loud.back().atMs - loud.front().atMs) / 1000.0;
+    const double perSecond = static_cast<double>(loud.size() - 1) / seconds;
+    std::cout << "beside the meter: blocks per second: " << perSecond << "\n";
+    EXPECT_NEAR(perSecond, 8.0, 0.5);
+    for (std::size_t i = 1; i < loud.size(); ++i) {
+        EXPECT_EQ(loud[i].count, 5512);
+        EXPECT_NEAR(loud[i].peak, 16384, 800) << "block " << i;
+    }
+}
+
 TEST_F(PulseCaptureTest, AKilledServerEndsAsADeadDeviceAndARestartedOneCapturesAgain) {
     ASSERT_TRUE(server_.Start());
     StartCollecting();

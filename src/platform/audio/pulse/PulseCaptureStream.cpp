@@ -41,6 +41,11 @@ bool PulseCaptureStream::Open(std::int32_t bufferBytes, BufferHandler onBuffer,
     options.buffer.prebuf = static_cast<std::uint32_t>(-1);
     options.buffer.minreq = static_cast<std::uint32_t>(-1);
     options.flags = PA_STREAM_ADJUST_LATENCY;
+    // When another client makes the server send short fragments, reads are paced.
+    // Two reads must span the spacing between buffers (three quarters of one) but
+    // less than a whole buffer, or buffers would fall behind the sound and the
+    // oldest be dropped: two fifths of a buffer keeps both with room for delays.
+    options.dataWantedEvery = wholeFrames * PA_USEC_PER_SEC * 2 / (5 * kBytesPerSecond);
     stream_ = PulseRecordStream::Open(
         std::move(connection), options,
         [this](const void* data, std::size_t bytes) { Gather(data, bytes); },

@@ -118,6 +118,8 @@ std::unique_ptr<PulseLoopbackClient> PulseLoopbackClient::Open(std::int32_t bloc
     const auto fragmentUsec = static_cast<pa_usec_t>(blockPeriodMs) * PA_USEC_PER_MSEC / 2;
     options.buffer.fragsize =
         static_cast<std::uint32_t>(pa_usec_to_bytes(fragmentUsec, &options.spec));
+    // The same when another client runs the monitor with shorter fragments.
+    options.dataWantedEvery = fragmentUsec;
     options.buffer.tlength = static_cast<std::uint32_t>(-1);
     options.buffer.prebuf = static_cast<std::uint32_t>(-1);
     options.buffer.minreq = static_cast<std::uint32_t>(-1);
