@@ -36,9 +36,23 @@ struct PulseInputGate::DeferEvent {
 
 namespace {
 
-template <typename Event>
-void Erase(std::vector<std::unique_ptr<Event>>& events, const Event* event) {
-    std::erase_if(events, [event](const std::unique_ptr<Event>& kept) { return kept.get() == event; });
+// Keeps an event of ours once the loop has made its own; hands it out as the API's type.
+template <typename Public, typename Event>
+Public* Keep(std::vector<std::unique_ptr<Event>>& kept, std::unique_ptr<Event> event) {
+    if (event->real == nullptr) {
+        return nullptr;
+    }
+    kept.push_back(std::move(event));
+    return reinterpret_cast<Public*>(kept.back().get());
+}
+
+// The loop let go of the event behind ours: our owner hears it, then ours goes.
+template <typename Public, typename Event>
+void Forget(std::vector<std::unique_ptr<Event>>& kept, Event* ours) {
+    if (ours->destroy != nullptr) {
+        ours->destroy(ours->gate.Api(), reinterpret_cast<Public*>(ours), ours->userdata);
+    }
+    std::erase_if(kept, [ours](const std::unique_ptr<Event>& event) { return event.get() == ours; });
 }
 
 } // namespace
@@ -96,12 +110,10 @@ pa_io_event* PulseInputGate::IoNew(pa_mainloop_api* api, int fd, pa_io_event_fla
     PulseInputGate& gate = Of(api);
     auto event = std::make_unique<IoEvent>(IoEvent{gate, fd, events, callback, userdata});
     event->real = gate.loop_->io_new(gate.loop_, fd, gate.Allowed(events), OnIo, event.get());
-    if (event->real == nullptr) {
-        return nullptr;
+    if (event->real != nullptr) {
+        gate.loop_->io_set_destroy(event->real, OnIoDestroyed);
     }
-    gate.loop_->io_set_destroy(event->real, OnIoDestroyed);
-    gate.ioEvents_.push_back(std::move(event));
-    return reinterpret_cast<pa_io_event*>(gate.ioEvents_.back().get());
+    return Keep<pa_io_event>(gate.ioEvents_, std::move(event));
 }
 
 void PulseInputGate::IoEnable(pa_io_event* event, pa_io_event_flags_t events) {
@@ -134,11 +146,7 @@ void PulseInputGate::OnIo(pa_mainloop_api* /*loop*/, pa_io_event* /*real*/, int 
 void PulseInputGate::OnIoDestroyed(pa_mainloop_api* /*loop*/, pa_io_event* /*real*/,
                                    void* userdata) {
     auto* ours = static_cast<IoEvent*>(userdata);
-    PulseInputGate& gate = ours->gate;
-    if (ours->destroy != nullptr) {
-        ours->destroy(&gate.api_, reinterpret_cast<pa_io_event*>(ours), ours->userdata);
-    }
-    Erase(gate.ioEvents_, ours);
+    Forget<pa_io_event>(ours->gate.ioEvents_, ours);
 }
 
 pa_time_event* PulseInputGate::TimeNew(pa_mainloop_api* api, const struct timeval* tv,
@@ -146,12 +154,10 @@ pa_time_event* PulseInputGate::TimeNew(pa_mainloop_api* api, const struct timeva
     PulseInputGate& gate = Of(api);
     auto event = std::make_unique<TimeEvent>(TimeEvent{gate, callback, userdata});
     event->real = gate.loop_->time_new(gate.loop_, tv, OnTime, event.get());
-    if (event->real == nullptr) {
-        return nullptr;
+    if (event->real != nullptr) {
+        gate.loop_->time_set_destroy(event->real, OnTimeDestroyed);
     }
-    gate.loop_->time_set_destroy(event->real, OnTimeDestroyed);
-    gate.timeEvents_.push_back(std::move(event));
-    return reinterpret_cast<pa_time_event*>(gate.timeEvents_.back().get());
+    return Keep<pa_time_event>(gate.timeEvents_, std::move(event));
 }
 
 void PulseInputGate::TimeRestart(pa_time_event* event, const struct timeval* tv) {
@@ -177,11 +183,7 @@ void PulseInputGate::OnTime(pa_mainloop_api* /*loop*/, pa_time_event* /*real*/,
 void PulseInputGate::OnTimeDestroyed(pa_mainloop_api* /*loop*/, pa_time_event* /*real*/,
                                      void* userdata) {
     auto* ours = static_cast<TimeEvent*>(userdata);
-    PulseInputGate& gate = ours->gate;
-    if (ours->destroy != nullptr) {
-        ours->destroy(&gate.api_, reinterpret_cast<pa_time_event*>(ours), ours->userdata);
-    }
-    Erase(gate.timeEvents_, ours);
+    Forget<pa_time_event>(ours->gate.timeEvents_, ours);
 }
 
 pa_defer_event* PulseInputGate::DeferNew(pa_mainloop_api* api, pa_defer_event_cb_t callback,
@@ -189,12 +191,10 @@ pa_defer_event* PulseInputGate::DeferNew(pa_mainloop_api* api, pa_defer_event_cb
     PulseInputGate& gate = Of(api);
     auto event = std::make_unique<DeferEvent>(DeferEvent{gate, callback, userdata});
     event->real = gate.loop_->defer_new(gate.loop_, OnDefer, event.get());
-    if (event->real == nullptr) {
-        return nullptr;
+    if (event->real != nullptr) {
+        gate.loop_->defer_set_destroy(event->real, OnDeferDestroyed);
     }
-    gate.loop_->defer_set_destroy(event->real, OnDeferDestroyed);
-    gate.deferEvents_.push_back(std::move(event));
-    return reinterpret_cast<pa_defer_event*>(gate.deferEvents_.back().get());
+    return Keep<pa_defer_event>(gate.deferEvents_, std::move(event));
 }
 
 void PulseInputGate::DeferEnable(pa_defer_event* event, int enabled) {
@@ -221,11 +221,7 @@ void PulseInputGate::OnDefer(pa_mainloop_api* /*loop*/, pa_defer_event* /*real*/
 void PulseInputGate::OnDeferDestroyed(pa_mainloop_api* /*loop*/, pa_defer_event* /*real*/,
                                       void* userdata) {
     auto* ours = static_cast<DeferEvent*>(userdata);
-    PulseInputGate& gate = ours->gate;
-    if (ours->destroy != nullptr) {
-        ours->destroy(&gate.api_, reinterpret_cast<pa_defer_event*>(ours), ours->userdata);
-    }
-    Erase(gate.deferEvents_, ours);
+    Forget<pa_defer_event>(ours->gate.deferEvents_, ours);
 }
 
 void PulseInputGate::Quit(pa_mainloop_api* api, int retval) {
