@@ -47,6 +47,22 @@ protected:
         return levora::testing::RunEventsUntil(done, limitMs);
     }
 
+    // The blocks from the first loud one on, collected for `collectMs` more.
+    std::vector<Received> LoudBlocks(qint64 collectMs) {
+        if (!RunUntil([this] { return !received_.empty() && received_.back().peak > 8000; }, 3000)) {
+            return {};
+        }
+        const std::size_t firstLoud = received_.size() - 1;
+        RunUntil([] { return false; }, collectMs);
+        return {received_.begin() + static_cast<long>(firstLoud), received_.end()};
+    }
+
+    static double BlocksPerSecond(const std::vector<Received>& blocks) {
+        const double seconds =
+            static_cast<double>(blocks.back().atMs - blocks.front().atMs) / 1000.0;
+        return static_cast<double>(blocks.size() - 1) / seconds;
+    }
+
     PrivatePulseServer server_;
     nsAudioDevice device_;
     QElapsedTimer clock_;
@@ -57,16 +73,9 @@ TEST_F(PulseCaptureTest, APlayedToneArrivesAsBlocksOfAnEighthSecond) {
     ASSERT_TRUE(server_.Start());
     StartCollecting();
     ASSERT_TRUE(server_.PlayTone(1000.0, 0.5, 3.0));
-    ASSERT_TRUE(
-        RunUntil([this] { return !received_.empty() && received_.back().peak > 8000; }, 3000));
-    const std::size_t firstLoud = received_.size() - 1;
-    RunUntil([] { return false; }, 2000);
-
-    const std::vector<Received> loud(received_.begin() + static_cast<long>(firstLoud),
-                                     received_.end());
+    const std::vector<Received> loud = LoudBlocks(2000);
     ASSERT_GE(loud.size(), 2U);
-    const double seconds = static_cast<double>(loud.back().atMs - loud.front().atMs) / 1000.0;
-    const double perSecond = static_cast<double>(loud.size() - 1) / seconds;
+    const double perSecond = BlocksPerSecond(loud);
     std::cout << "blocks per second: " << perSecond << ", peak of the second block " << loud[1].peak
               << "\n";
     EXPECT_NEAR(perSecond, 8.0, 1.0);
@@ -86,16 +95,9 @@ TEST_F(PulseCaptureTest, BesideAShortLatencyMeterBlocksKeepTheirPace) {
     ASSERT_TRUE(server_.RecordMonitor(10));
     StartCollecting();
     ASSERT_TRUE(server_.PlayTone(1000.0, 0.5, 8.0));
-    ASSERT_TRUE(
-        RunUntil([this] { return !received_.empty() && received_.back().peak > 8000; }, 3000));
-    const std::size_t firstLoud = received_.size() - 1;
-    RunUntil([] { return false; }, 4000);
-
-    const std::vector<Received> loud(received_.begin() + static_cast<long>(firstLoud),
-                                     received_.end());
+    const std::vector<Received> loud = LoudBlocks(4000);
     ASSERT_GE(loud.size(), 2U);
-    const double seconds = static_cast<double>(loud.back().atMs - loud.front().atMs) / 1000.0;
-    const double perSecond = static_cast<double>(loud.size() - 1) / seconds;
+    const double perSecond = BlocksPerSecond(loud);
     std::cout << "beside the meter: blocks per second: " << perSecond << "\n";
     EXPECT_NEAR(perSecond, 8.0, 0.5);
     for (std::size_t i = 1; i < loud.size(); ++i) {
