@@ -15,9 +15,10 @@
 namespace levora {
 
 // How the volume thread reaches the master volume; Read and Write run on the main
-// thread, and Write need not wait for the device's answer. Changes (any thread, may be empty) counts the changes of what Read
-// reports, or is false when it cannot tell: while the count stands still, a read
-// would give what the last read or write left, and the call is spared.
+// thread, and Write need not wait for the device's answer. Changes (any thread,
+// may be empty) counts the changes of what Read reports, or is false when it
+// cannot tell: while the count stands still, a read would give what the last read
+// or write left, and the call is spared.
 struct VolumeDeviceAccess {
     std::function<std::uint32_t()> Read;
     std::function<void(std::uint32_t)> Write;
