@@ -4,6 +4,7 @@
 #include "volume/pulse/PulseEndpointVolume.h"
 
 #include "PrivatePulseServer.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 #include <pulse/timeval.h>
@@ -12,7 +13,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -21,6 +21,7 @@
 
 using namespace levora;
 using levora::testing::PrivatePulseServer;
+using levora::testing::WaitFor;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -33,14 +34,6 @@ constexpr int kMeterLatencyMs = 10;
 
 void Pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-bool WaitFor(const std::function<bool()>& done, int limitMs) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done() && Clock::now() < deadline) {
-        Pause(10);
-    }
-    return done();
 }
 
 // What a record stream handed over: one entry per onReadDone.

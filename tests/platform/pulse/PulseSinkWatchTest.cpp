@@ -3,6 +3,7 @@
 #include "volume/pulse/PulseEndpointVolume.h"
 
 #include "PrivatePulseServer.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 #include <pulse/volume.h>
@@ -14,6 +15,7 @@
 
 using namespace levora;
 using levora::testing::PrivatePulseServer;
+using levora::testing::WaitFor;
 
 namespace {
 
@@ -95,11 +97,7 @@ TEST_F(PulseSinkWatchTest, ARecheckReplacesAStateThatNeverWas) {
     const pa_volume_t held = pa_sw_volume_from_linear(0.4);
     server_.Pactl({"set-sink-volume", server_.SinkName(), std::to_string(held)});
     const auto heardWithin = [this](pa_volume_t volume) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        while (Heard() != volume && std::chrono::steady_clock::now() < deadline) {
-            Pause(10);
-        }
-        return Heard() == volume;
+        return WaitFor([&] { return Heard() == volume; }, 1000);
     };
     ASSERT_TRUE(heardWithin(held));
     {
@@ -125,10 +123,7 @@ TEST_F(PulseSinkWatchTest, AChangeTakenForOurOwnIsStillHeardWithinASecond) {
     }
     const pa_volume_t other = pa_sw_volume_from_linear(0.2);
     server_.Pactl({"set-sink-volume", server_.SinkName(), std::to_string(other)});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (Heard() != other && std::chrono::steady_clock::now() < deadline) {
-        Pause(10);
-    }
+    WaitFor([&] { return Heard() == other; }, 1000);
     EXPECT_EQ(Heard(), other);
 }
 

@@ -2,21 +2,21 @@
 #include "volume/pulse/PulseEndpointVolume.h"
 
 #include "PrivatePulseServer.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 #include <pulse/volume.h>
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace levora;
 using levora::testing::PrivatePulseServer;
+using levora::testing::WaitFor;
 
 namespace {
 
@@ -34,18 +34,6 @@ std::vector<pa_volume_t> ChannelVolumes(const PrivatePulseServer& server, const 
         }
     }
     return volumes;
-}
-
-// Polls `done` every 10 ms for up to `limitMs`.
-bool WaitFor(const std::function<bool()>& done, int limitMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 std::uint32_t ReadVolume() {

@@ -97,16 +97,15 @@ bool PulseEndpointVolume::IsUsable() const {
 
 bool PulseEndpointVolume::WriteVolume(const pa_cvolume& volume, Answer answer) {
     PulseSinkWatch& watch = connection_->SinkWatch();
+    watch.ExpectOwnChange(sinkIndex_);
     if (answer == Answer::Later) {
         pa_operation* operation = pa_context_set_sink_volume_by_index(
             connection_->Context(), sinkIndex_, &volume, OnLaterAnswer, this);
         if (operation == nullptr) {
             return false;
         }
-        watch.ExpectOwnChange(sinkIndex_);
         writes_.Add(operation);
     } else {
-        watch.ExpectOwnChange(sinkIndex_);
         bool success = false;
         const PulseOperation operation(pa_context_set_sink_volume_by_index(
             connection_->Context(), sinkIndex_, &volume, OnSuccess, &success));
