@@ -1,6 +1,6 @@
 // Cost of one per-block volume decision with learning on, against a plain walk
 // of the balance search over every counter.
-#include "volume/DecideVolume.h"
+#include "core/volume/DecideVolume.h"
 
 #include "../tests/core/volume/NaiveBalanceSearch.h"
 
@@ -62,7 +62,7 @@ struct DecisionFixture {
     }
 
     MainThreadCalls calls;
-    TVolumeCtrlThread thread{calls, {}};
+    VolumeGlideThread thread{calls, {}};
     KalmanFilter VolumeKalman;
     DecisionState state;
     DecisionInput in;

@@ -1,7 +1,7 @@
 // Levora's own FFT against FFTW's real-to-complex plan of the same size, and the
 // whole per-block spectrum analysis. FFTW is the yardstick only; the program never links it.
-#include "analysis/FFT.h"
-#include "analysis/BandAnalyzer.h"
+#include "core/analysis/FFT.h"
+#include "core/analysis/BandAnalyzer.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>

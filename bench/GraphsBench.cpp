@@ -2,12 +2,12 @@
 // pipeline does eight times a second: wave, volume history with its logarithmic
 // line, twenty spectrum bands and the level bar, each over its box's background.
 #include "AllocationCount.h"
-#include "analysis/BandAnalyzer.h"
-#include "graphs/GraphBackground.h"
-#include "graphs/LevelMeterGraph.h"
-#include "graphs/BandColumnsGraph.h"
-#include "graphs/VolumeGraph.h"
-#include "graphs/WaveGraph.h"
+#include "core/analysis/BandAnalyzer.h"
+#include "app/graphs/GraphBackground.h"
+#include "app/graphs/LevelMeterGraph.h"
+#include "app/graphs/BandColumnsGraph.h"
+#include "app/graphs/VolumeGraph.h"
+#include "app/graphs/WaveGraph.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // first one, which lets the allocator and the spool's buffers settle) and as
 // rss_growth_from_start_kB (minus before the recording started).
 #include "FakeCaptureStream.h"
-#include "audio/nsAudioDevice.h"
+#include "platform/audio/CaptureDevice.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -57,7 +57,7 @@ void BM_RecordingTenMinutesMemory(benchmark::State& state) {
         }
     };
     for (auto _ : state) {
-        nsAudioDevice device(line->Factory(), SystemTick);
+        CaptureDevice device(line->Factory(), SystemTick);
         device.SetRecordingFolder(folder);
         device.Init();
         device.Start();

@@ -1,6 +1,6 @@
 // Cost of reading and writing the complete settings store in memory: the
 // parse and format of a full levora.reg, and a LoadSettings / SaveSettings pair.
-#include "settings/LevoraDef.h"
+#include "core/settings/SettingsModel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
-#include "dialogs/VersionInf.h"
+#include "app/dialogs/AboutBox.h"
 
 #include "ModalAnswer.h"
 #include "QtTestApplication.h"
-#include "main/AppVersion.h"
-#include "menus/SupportPages.h"
-#include "settings/LevoraDef.h"
+#include "app/common/AppVersion.h"
+#include "app/common/SupportPages.h"
+#include "core/settings/SettingsModel.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         testing::EnsureQtApplication<QApplication>();
         GlobalSettings = {};
-        box = std::make_unique<TAboutBox>();
+        box = std::make_unique<AboutBox>();
         box->SetUrlOpener([this](const QUrl& url) {
             opened.push_back(url.toString());
             return browserPresent;
@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override { GlobalSettings = {}; }
 
-    std::unique_ptr<TAboutBox> box;
+    std::unique_ptr<AboutBox> box;
     std::vector<QString> opened;
     bool browserPresent = true;
 };

@@ -1,11 +1,11 @@
-#include "dialogs/ForceVolCtrlFrm.h"
-#include "dialogs/LoudnessSettingFrm.h"
-#include "dialogs/SilentAvgVolFrm.h"
-#include "dialogs/VolumeAreaCorrectionSettingFrm.h"
+#include "app/dialogs/ForcedVolumeDialog.h"
+#include "app/dialogs/LoudnessDialog.h"
+#include "app/dialogs/SilentTimeDialog.h"
+#include "app/dialogs/VolumeRangeDialog.h"
 
 #include "ModalAnswer.h"
 #include "QtTestApplication.h"
-#include "settings/LevoraDef.h"
+#include "core/settings/SettingsModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,7 +34,7 @@ protected:
 // Both threshold dialogs behave alike; each edits its own pair of settings.
 struct ThresholdCase {
     const char* name;
-    std::function<std::unique_ptr<TThresholdSettingForm>()> make;
+    std::function<std::unique_ptr<ThresholdDialog>()> make;
     bool LevoraSettings::*enabled;
     std::int32_t LevoraSettings::*threshold;
     const char* captionJa;
@@ -42,9 +42,9 @@ struct ThresholdCase {
 };
 
 const ThresholdCase kThresholdCases[] = {
-    {"force", [] { return std::make_unique<TForceVolCtrlForm>(); }, &LevoraSettings::ForceVolCtrl,
+    {"force", [] { return std::make_unique<ForcedVolumeDialog>(); }, &LevoraSettings::ForceVolCtrl,
      &LevoraSettings::ForceVolCtrlDiff, "ボリューム強制補正設定", "Force Volume Correction Settings"},
-    {"area", [] { return std::make_unique<TVolumeAreaCorrectionSettingForm>(); },
+    {"area", [] { return std::make_unique<VolumeRangeDialog>(); },
      &LevoraSettings::IsVolumeAreaCorrection, &LevoraSettings::VolumeAreaCorrection,
      "音量面積補正設定", "Volume Area Correction Settings"},
 };
@@ -92,7 +92,7 @@ TEST_F(CorrectionDialogs, ThresholdDialogsShowTheSettingsAndWriteThemOnlyOnOk) {
 }
 
 TEST_F(CorrectionDialogs, EnglishGivesArialToTextsAndTheListsStayArial) {
-    TForceVolCtrlForm form;
+    ForcedVolumeDialog form;
     for (const auto& [language, family] : {std::pair{0, "ＭＳ Ｐゴシック"}, std::pair{1, "Arial"}}) {
         GlobalSettings.Language = language;
         form.show();
@@ -118,7 +118,7 @@ TEST_F(CorrectionDialogs, LoudnessBarsSetBandPairsWithOneKilohertzFixedAtZero) {
     GlobalSettings.Loudness[2] = -3;
     GlobalSettings.Loudness[10] = 7; // 1 kHz
     GlobalSettings.Loudness[18] = -10;
-    TLoudnessSettingForm form;
+    LoudnessDialog form;
     form.show();
     EXPECT_EQ(form.Bars[0]->objectName(), "L00");
     EXPECT_EQ(form.Bars[9]->objectName(), "L18");
@@ -140,7 +140,7 @@ TEST_F(CorrectionDialogs, LoudnessBarsSetBandPairsWithOneKilohertzFixedAtZero) {
 }
 
 TEST_F(CorrectionDialogs, SilentTimeShowsTheStoredSecondsAndStoresZeroWhenOff) {
-    TSilentAvgVolForm form;
+    SilentTimeDialog form;
     GlobalSettings.SilentAvgVolTime = 0;
     form.show();
     EXPECT_FALSE(form.SilenCBox->isChecked());
@@ -166,7 +166,7 @@ TEST_F(CorrectionDialogs, SilentTimeShowsTheStoredSecondsAndStoresZeroWhenOff) {
 }
 
 TEST_F(CorrectionDialogs, SilentTimeTakesOneDigitOfOneToNineFromTheKeyboard) {
-    TSilentAvgVolForm form;
+    SilentTimeDialog form;
     form.show();
     form.TimeEdit->setFocus();
     QTest::keyClicks(form.TimeEdit, QStringLiteral("a0 "));
@@ -185,7 +185,7 @@ TEST_F(CorrectionDialogs, SilentTimeWithoutSecondsWarnsAndKeepsTheDialogOpen) {
     for (const char* text : {"", "  ", "x"}) {
         SCOPED_TRACE(text);
         GlobalSettings.SilentAvgVolTime = 4;
-        TSilentAvgVolForm form;
+        SilentTimeDialog form;
         form.show();
         form.TimeEdit->setText(QString::fromUtf8(text)); // "x" can only come by pasting
         QString warning;

@@ -1,8 +1,8 @@
 // Pixels of the self-painting controls, composed over a black window.
 #include "QtTestApplication.h"
-#include "controls/ColorKey.h"
-#include "controls/TAALabel.h"
-#include "controls/TPaintBoxEx.h"
+#include "app/controls/ColorKey.h"
+#include "app/controls/BlendedLabel.h"
+#include "app/controls/BlendedPaintBox.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -41,8 +41,8 @@ protected:
     std::unique_ptr<BlackWindow> window;
 };
 
-TAALabel* MakeLabel(QWidget* parent, const QColor& color, bool alphaBlend, int alpha) {
-    auto* label = new TAALabel(parent);
+BlendedLabel* MakeLabel(QWidget* parent, const QColor& color, bool alphaBlend, int alpha) {
+    auto* label = new BlendedLabel(parent);
     label->setGeometry(10, 10, 20, 12);
     label->SetColor(color);
     label->SetAlphaBlend(alphaBlend);
@@ -51,9 +51,9 @@ TAALabel* MakeLabel(QWidget* parent, const QColor& color, bool alphaBlend, int a
 }
 
 // A label with a lime caption in a 14-pixel font.
-TAALabel* MakeCaptionLabel(QWidget* parent, const QColor& color, bool alphaBlend, int alpha,
+BlendedLabel* MakeCaptionLabel(QWidget* parent, const QColor& color, bool alphaBlend, int alpha,
                            const QString& caption) {
-    TAALabel* label = MakeLabel(parent, color, alphaBlend, alpha);
+    BlendedLabel* label = MakeLabel(parent, color, alphaBlend, alpha);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(14);
     label->setFont(font);
@@ -76,7 +76,7 @@ TEST_F(CustomControls, LabelLaysItsColourWithConstantAlphaOverBlack) {
         {kNavy, false, 30, kNavy}, // without blending the colour is laid opaque
     };
     for (const Case& c : cases) {
-        TAALabel* label = MakeLabel(window.get(), c.color, c.alphaBlend, c.alpha);
+        BlendedLabel* label = MakeLabel(window.get(), c.color, c.alphaBlend, c.alpha);
         const QImage shot = Shot();
         EXPECT_EQ(Pixel(shot, 15, 15), c.expected)
             << c.color.name().toStdString() << " alpha " << c.alpha;
@@ -86,11 +86,11 @@ TEST_F(CustomControls, LabelLaysItsColourWithConstantAlphaOverBlack) {
 }
 
 TEST_F(CustomControls, AlphaOutsideItsRangeIsIgnored) {
-    TAALabel* label = MakeLabel(window.get(), kBlue, true, 30);
+    BlendedLabel* label = MakeLabel(window.get(), kBlue, true, 30);
     label->SetAlphaBlendValue(256);
     label->SetAlphaBlendValue(-1);
     EXPECT_EQ(label->AlphaBlendValue(), 30);
-    TPaintBoxEx box(window.get());
+    BlendedPaintBox box(window.get());
     box.SetAlphaBlendValue(300);
     EXPECT_EQ(box.AlphaBlendValue(), 255);
 }
@@ -98,7 +98,7 @@ TEST_F(CustomControls, AlphaOutsideItsRangeIsIgnored) {
 TEST_F(CustomControls, BorderRunsRoundTheOutermostPixelsAtFullStrength) {
     auto* label = MakeLabel(window.get(), kNavy, true, 128);
     label->setGeometry(10, 10, 11, 11);
-    label->SetBorderStyle(TAALabel::TBorderStyle::bsSingle);
+    label->SetBorderStyle(BlendedLabel::TBorderStyle::bsSingle);
     label->SetBorderColor(kTeal);
     const QImage shot = Shot();
     for (const QPoint edge : {QPoint(10, 10), QPoint(20, 10), QPoint(10, 20), QPoint(20, 20),
@@ -146,7 +146,7 @@ TEST_F(CustomControls, CaptionIsPlacedByAlignmentMarginAndOffset) {
     const int right = leftmostLime();
     label->SetTextOffset(-4, 0);
     EXPECT_EQ(leftmostLime(), right - 4);
-    label->SetBorderStyle(TAALabel::TBorderStyle::bsSingle);
+    label->SetBorderStyle(BlendedLabel::TBorderStyle::bsSingle);
     EXPECT_EQ(leftmostLime(), right - 4 - 2); // the border's margin
     // Too wide for the label: starts at the margin whatever the alignment.
     label->SetCaption(QStringLiteral("||||||||||||||||||||||||||||||||||||||||"));
@@ -163,7 +163,7 @@ TEST_F(CustomControls, PaintBoxBlendsItsColourOverWhatLiesBeneath) {
     const Case cases[] = {
         {true, 30, QColor(0, 0, 30)}, {true, 0, Qt::black}, {true, 255, kBlue}, {false, 30, kBlue}};
     for (const Case& c : cases) {
-        auto* box = new TPaintBoxEx(window.get());
+        auto* box = new BlendedPaintBox(window.get());
         box->setGeometry(5, 5, 20, 10);
         box->SetColor(kBlue);
         box->SetAlphaBlend(c.alphaBlend);
@@ -178,7 +178,7 @@ TEST_F(CustomControls, PaintBoxBlendsItsColourOverWhatLiesBeneath) {
 }
 
 TEST_F(CustomControls, OwnerDrawnBoxShowsOnlyItsBitmapAndPaintHook) {
-    auto* box = new TPaintBoxEx(window.get());
+    auto* box = new BlendedPaintBox(window.get());
     box->setGeometry(5, 5, 20, 10);
     box->SetColor(kBlue);
     box->SetAlphaBlend(true);
@@ -212,7 +212,7 @@ TEST_F(CustomControls, ColourKeyPixelsBecomeSeeThroughInAWindowWithAlpha) {
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
     EXPECT_EQ(image.pixel(1, 0), qRgb(11, 0, 0));
 
-    auto* box = new TPaintBoxEx(window.get());
+    auto* box = new BlendedPaintBox(window.get());
     box->setGeometry(0, 0, 4, 4);
     box->SetOwnerDraw(true);
     QImage graph(4, 4, QImage::Format_RGB32);

@@ -1,5 +1,5 @@
 #include "QtTestApplication.h"
-#include "main/GlassEffect.h"
+#include "app/main/GlassEffect.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,11 +1,11 @@
-#include "recording/SaveRecording.h"
+#include "app/recording/SaveRecording.h"
 
 #include "FakeCaptureStream.h"
 #include "ModalAnswer.h"
 #include "QtTestApplication.h"
 #include "TemporaryFolder.h"
-#include "audio/nsAudioDevice.h"
-#include "main/MessageBox.h"
+#include "platform/audio/CaptureDevice.h"
+#include "app/common/MessageBox.h"
 
 #include <QMessageBox>
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ protected:
     }
 
     std::shared_ptr<testing::FakeCaptureLine> line = std::make_shared<testing::FakeCaptureLine>();
-    nsAudioDevice device{line->Factory(), SystemTick};
+    CaptureDevice device{line->Factory(), SystemTick};
     testing::TemporaryFolder spool;
     testing::TemporaryFolder saved;
     int asked = 0;

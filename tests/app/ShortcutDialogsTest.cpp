@@ -1,7 +1,7 @@
 #include "QtTestApplication.h"
-#include "dialogs/ChangeShortcutSettingFrm.h"
-#include "dialogs/MuteShortcutFrm.h"
-#include "settings/LevoraDef.h"
+#include "app/dialogs/SwitchShortcutDialog.h"
+#include "app/dialogs/MuteShortcutDialog.h"
+#include "core/settings/SettingsModel.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,12 +13,12 @@ using namespace levora;
 TEST(ShortcutDialogs, TextsFollowTheLanguageAtEachShowAndTheLabelIsNeverCut) {
     levora::testing::EnsureQtApplication<QApplication>();
     GlobalSettings = {};
-    TChangeShortcutSettingForm change;
-    TMuteShortcutForm mute;
+    SwitchShortcutDialog change;
+    MuteShortcutDialog mute;
     for (const int language : {0, 1}) {
         GlobalSettings.Language = language;
-        for (ShortcutChoiceForm* form :
-             {static_cast<ShortcutChoiceForm*>(&change), static_cast<ShortcutChoiceForm*>(&mute)}) {
+        for (ShortcutChoiceDialog* form :
+             {static_cast<ShortcutChoiceDialog*>(&change), static_cast<ShortcutChoiceDialog*>(&mute)}) {
             form->show();
             const QLabel* label = form->MuteShortcutLbl;
             EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))

@@ -1,9 +1,9 @@
-#include "dialogs/AboutBoxTexts.h"
-#include "dialogs/CorrectionDialogTexts.h"
-#include "dialogs/ShortcutDialogTexts.h"
-#include "menus/MenuTexts.h"
-#include "recording/RecordingTexts.h"
-#include "shortcuts/ShortcutMessages.h"
+#include "app/dialogs/AboutBoxTexts.h"
+#include "app/dialogs/CorrectionDialogTexts.h"
+#include "app/dialogs/ShortcutDialogTexts.h"
+#include "app/menus/MenuTexts.h"
+#include "app/recording/RecordingTexts.h"
+#include "app/shortcuts/ShortcutMessages.h"
 
 #include <gtest/gtest.h>
 

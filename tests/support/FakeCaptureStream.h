@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/CaptureStream.h"
+#include "platform/audio/CaptureStream.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "desktop/DesktopOpener.h"
-#include "keys/KeyState.h"
-#include "tray/TrayIcon.h"
+#include "platform/desktop/DesktopOpener.h"
+#include "platform/keys/KeyState.h"
+#include "platform/tray/TrayIcon.h"
 
 #include <QStringList>
 #include <memory>

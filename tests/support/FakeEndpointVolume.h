@@ -1,6 +1,6 @@
 #pragma once
 
-#include "volume/MasterVolume.h"
+#include "core/volume/MasterVolume.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audio/LoopbackClient.h"
-#include "audio/LoopbackPacketQueue.h"
+#include "platform/audio/LoopbackClient.h"
+#include "core/audio/LoopbackPacketQueue.h"
 
 #include <cstring>
 #include <functional>

@@ -2,12 +2,12 @@
 
 #include "SimulatedMasterVolume.h"
 
-#include "analysis/BandAnalyzer.h"
-#include "audio/StereoSampleBlock.h"
-#include "common/MainThreadCalls.h"
-#include "volume/KalmanFilter.h"
-#include "volume/TVolumeCtrlThread.h"
-#include "volume/VolumeBar.h"
+#include "core/analysis/BandAnalyzer.h"
+#include "core/audio/StereoSampleBlock.h"
+#include "core/common/MainThreadCalls.h"
+#include "core/volume/KalmanFilter.h"
+#include "core/volume/VolumeGlideThread.h"
+#include "core/volume/VolumeBar.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ namespace levora {
 namespace {
 
 constexpr std::int32_t kBlockPeriodMs = 125;
-constexpr std::int32_t kCyclesPerBlock = kBlockPeriodMs / TVolumeCtrlThread::DefaultIntervalMs;
+constexpr std::int32_t kCyclesPerBlock = kBlockPeriodMs / VolumeGlideThread::DefaultIntervalMs;
 constexpr std::int64_t kDeviceWatchMs = 1000;
 constexpr std::int32_t kVolumeMin = 0;
 constexpr std::int32_t kVolumeMax = 65535;
@@ -90,7 +90,7 @@ private:
             }
             const std::int64_t to =
                 std::min<std::int64_t>(blockFrames * (cycle + 1) / kCyclesPerBlock, count);
-            nowMs_ = startMs + cycle * TVolumeCtrlThread::DefaultIntervalMs;
+            nowMs_ = startMs + cycle * VolumeGlideThread::DefaultIntervalMs;
             thread_.RunCycle();
             if (params_.KeepLevelled) {
                 WriteLevelled(first + from, static_cast<std::int32_t>(from),
@@ -157,7 +157,7 @@ private:
     std::int64_t nowMs_ = 0;
     MainThreadCalls calls_;
     SimulatedMasterVolume device_;
-    TVolumeCtrlThread thread_;
+    VolumeGlideThread thread_;
     BandAnalyzer analyzer_;
     DecisionState state_;
     KalmanFilter kalman_;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audio/WavFile.h"
-#include "volume/DecideVolume.h"
+#include "core/audio/WavFile.h"
+#include "core/volume/DecideVolume.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,9 +2,9 @@
 
 #include "FileBytes.h"
 
-#include "settings/RegFile.h"
-#include "settings/RegistryBackend.h"
-#include "settings/ZBRegIni.h"
+#include "core/settings/RegFile.h"
+#include "core/settings/RegistryBackend.h"
+#include "core/settings/RegistryStore.h"
 
 #include <charconv>
 #include <memory>

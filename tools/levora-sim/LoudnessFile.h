@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/LevoraDef.h"
+#include "core/settings/SettingsModel.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "SegmentList.h"
 
-#include "audio/WavFile.h"
+#include "core/audio/WavFile.h"
 
 #include <optional>
 #include <ostream>

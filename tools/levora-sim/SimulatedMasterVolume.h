@@ -1,6 +1,6 @@
 #pragma once
 
-#include "volume/TVolumeCtrlThread.h"
+#include "core/volume/VolumeGlideThread.h"
 
 #include <cstdint>
 

@@ -6,11 +6,11 @@
 #include "SimOptions.h"
 #include "TraceCsv.h"
 
-#include "audio/WavFile.h"
-#include "settings/LevoraDef.h"
-#include "settings/RegistryBackend.h"
-#include "settings/ZBRegIni.h"
-#include "volume/DecisionSettings.h"
+#include "core/audio/WavFile.h"
+#include "core/settings/SettingsModel.h"
+#include "core/settings/RegistryBackend.h"
+#include "core/settings/RegistryStore.h"
+#include "core/volume/DecisionSettings.h"
 
 #include <algorithm>
 #include <cstdio>

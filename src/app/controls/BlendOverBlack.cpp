@@ -1,4 +1,4 @@
-#include "controls/BlendOverBlack.h"
+#include "app/controls/BlendOverBlack.h"
 
 namespace levora {
 

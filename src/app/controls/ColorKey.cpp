@@ -1,4 +1,4 @@
-#include "controls/ColorKey.h"
+#include "app/controls/ColorKey.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "dialogs/AboutBoxPictures.h"
+#include "app/dialogs/AboutBoxPictures.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "dialogs/AboutBoxTexts.h"
+#include "app/dialogs/AboutBoxTexts.h"
 
-#include "menus/SupportPages.h"
+#include "app/common/SupportPages.h"
 
 namespace levora {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "texts/UiText.h"
+#include "app/texts/UiText.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "dialogs/CorrectionDialogTexts.h"
+#include "app/dialogs/CorrectionDialogTexts.h"
 
 namespace levora {
 

@@ -1,4 +1,4 @@
-#include "dialogs/FixedDialog.h"
+#include "app/dialogs/FixedDialog.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -6,7 +6,7 @@
 
 namespace levora {
 
-TFixedDialog::TFixedDialog(QWidget* parent, QSize clientSize, const QRect& okGeometry,
+FixedDialog::FixedDialog(QWidget* parent, QSize clientSize, const QRect& okGeometry,
                            const QRect& cancelGeometry)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
@@ -24,7 +24,7 @@ TFixedDialog::TFixedDialog(QWidget* parent, QSize clientSize, const QRect& okGeo
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFixedDialog::showEvent(QShowEvent* event) {
+void FixedDialog::showEvent(QShowEvent* event) {
     FormShow();
     if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
         move(screen->availableGeometry().center() - rect().center());

@@ -10,13 +10,13 @@ namespace levora {
 // ＭＳ Ｐゴシック at 12 px, centred on the screen, with OK as the default button
 // (Enter) and Cancel closing it (as Escape does). FormShow runs on every show,
 // so each show starts from the current settings and language.
-class TFixedDialog : public QDialog {
+class FixedDialog : public QDialog {
 public:
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 
 protected:
-    TFixedDialog(QWidget* parent, QSize clientSize, const QRect& okGeometry,
+    FixedDialog(QWidget* parent, QSize clientSize, const QRect& okGeometry,
                  const QRect& cancelGeometry);
     void showEvent(QShowEvent* event) override;
     virtual void FormShow() = 0;

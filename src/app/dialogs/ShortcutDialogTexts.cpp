@@ -1,4 +1,4 @@
-#include "dialogs/ShortcutDialogTexts.h"
+#include "app/dialogs/ShortcutDialogTexts.h"
 
 namespace levora {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/BandLevels.h"
+#include "core/analysis/BandLevels.h"
 
 #include <QImage>
 #include <array>

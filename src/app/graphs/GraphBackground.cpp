@@ -1,4 +1,4 @@
-#include "graphs/GraphBackground.h"
+#include "app/graphs/GraphBackground.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "graphs/LevelMeterGraph.h"
+#include "app/graphs/LevelMeterGraph.h"
 
-#include "graphs/GraphColors.h"
-#include "graphs/PixelCanvas.h"
+#include "app/graphs/GraphColors.h"
+#include "app/graphs/PixelCanvas.h"
 
 #include <algorithm>
 

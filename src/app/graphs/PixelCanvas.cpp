@@ -1,4 +1,4 @@
-#include "graphs/PixelCanvas.h"
+#include "app/graphs/PixelCanvas.h"
 
 #include <algorithm>
 #include <cstdlib>

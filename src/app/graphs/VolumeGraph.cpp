@@ -1,7 +1,7 @@
-#include "graphs/VolumeGraph.h"
+#include "app/graphs/VolumeGraph.h"
 
-#include "graphs/GraphColors.h"
-#include "graphs/PixelCanvas.h"
+#include "app/graphs/GraphColors.h"
+#include "app/graphs/PixelCanvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "volume/VolumeHistory.h"
+#include "core/volume/VolumeHistory.h"
 
 #include <QImage>
 #include <cstdint>

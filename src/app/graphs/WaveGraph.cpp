@@ -1,7 +1,7 @@
-#include "graphs/WaveGraph.h"
+#include "app/graphs/WaveGraph.h"
 
-#include "graphs/GraphColors.h"
-#include "graphs/PixelCanvas.h"
+#include "app/graphs/GraphColors.h"
+#include "app/graphs/PixelCanvas.h"
 
 namespace levora {
 

@@ -1,6 +1,6 @@
-#include "main/CommandLine.h"
+#include "app/main/CommandLine.h"
 
-#include "main/AppVersion.h"
+#include "app/common/AppVersion.h"
 
 #include <cstdio>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "main/Compositor.h"
+#include "app/main/Compositor.h"
 
 #include <QGuiApplication>
 #include <X11/Xlib.h>

@@ -1,4 +1,4 @@
-#include "main/GlassEffect.h"
+#include "app/main/GlassEffect.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/WindowsKind.h"
+#include "core/common/WindowsKind.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "main/SessionEnd.h"
+#include "app/main/SessionEnd.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>

@@ -1,22 +1,22 @@
 // Process entry: one Levora per user, the forms created once, then the event loop.
-#include "audio/nsAudioDevice.h"
-#include "audio/nsLoopbackAudio.h"
-#include "dialogs/ChangeShortcutSettingFrm.h"
-#include "dialogs/ForceVolCtrlFrm.h"
-#include "dialogs/LoudnessSettingFrm.h"
-#include "dialogs/MuteShortcutFrm.h"
-#include "dialogs/SilentAvgVolFrm.h"
-#include "dialogs/VersionInf.h"
-#include "dialogs/VolumeAreaCorrectionSettingFrm.h"
-#include "instance/SingleInstanceLock.h"
-#include "main/CommandLine.h"
-#include "main/MainFrm.h"
-#include "main/MessageBox.h"
-#include "main/SessionEnd.h"
-#include "settings/LevoraDef.h"
-#include "settings/RegistryFileBackend.h"
-#include "volume/MasterVolume.h"
-#include "volume/pulse/PulseEndpointVolume.h"
+#include "platform/audio/CaptureDevice.h"
+#include "platform/audio/LoopbackCaptureDevice.h"
+#include "app/dialogs/SwitchShortcutDialog.h"
+#include "app/dialogs/ForcedVolumeDialog.h"
+#include "app/dialogs/LoudnessDialog.h"
+#include "app/dialogs/MuteShortcutDialog.h"
+#include "app/dialogs/SilentTimeDialog.h"
+#include "app/dialogs/AboutBox.h"
+#include "app/dialogs/VolumeRangeDialog.h"
+#include "platform/instance/SingleInstanceLock.h"
+#include "app/main/CommandLine.h"
+#include "app/main/MainWindow.h"
+#include "app/common/MessageBox.h"
+#include "app/main/SessionEnd.h"
+#include "core/settings/SettingsModel.h"
+#include "platform/settings/RegistryFileBackend.h"
+#include "core/volume/MasterVolume.h"
+#include "platform/volume/pulse/PulseEndpointVolume.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -43,30 +43,30 @@ int main(int argc, char** argv) {
 
         SetEndpointVolumeFactory(PulseEndpointVolumeFactory());
         InstallSettingsFile();
-        TMainForm MainForm(
-            {.MakeStereoMixerDevice = [] { return std::make_unique<nsAudioDevice>(); },
-             .MakeLoopbackDevice = [] { return std::make_unique<nsLoopbackAudio>(); }});
-        TForceVolCtrlForm ForceVolCtrlForm;
-        TAboutBox AboutBox;
-        TLoudnessSettingForm LoudnessSettingForm;
-        TMuteShortcutForm MuteShortcutForm;
-        TSilentAvgVolForm SilentAvgVolForm;
-        TVolumeAreaCorrectionSettingForm VolumeAreaCorrectionSettingForm;
-        TChangeShortcutSettingForm ChangeShortcutSettingForm;
-        MainForm.SetDialogs({.ForceVolCtrlForm = &ForceVolCtrlForm,
-                             .AboutBox = &AboutBox,
-                             .LoudnessSettingForm = &LoudnessSettingForm,
-                             .MuteShortcutForm = &MuteShortcutForm,
-                             .SilentAvgVolForm = &SilentAvgVolForm,
-                             .VolumeAreaCorrectionSettingForm = &VolumeAreaCorrectionSettingForm,
-                             .ChangeShortcutSettingForm = &ChangeShortcutSettingForm});
-        SetSettingsReporter([&MainForm](const std::string& message) {
-            ShowWarningBox(&MainForm, "%s", message.c_str());
+        MainWindow mainWindow(
+            {.MakeStereoMixerDevice = [] { return std::make_unique<CaptureDevice>(); },
+             .MakeLoopbackDevice = [] { return std::make_unique<LoopbackCaptureDevice>(); }});
+        ForcedVolumeDialog ForcedVolume;
+        AboutBox About;
+        LoudnessDialog Loudness;
+        MuteShortcutDialog MuteShortcut;
+        SilentTimeDialog SilentTime;
+        VolumeRangeDialog VolumeRange;
+        SwitchShortcutDialog SwitchShortcut;
+        mainWindow.SetDialogs({.ForcedVolume = &ForcedVolume,
+                             .About = &About,
+                             .Loudness = &Loudness,
+                             .MuteShortcut = &MuteShortcut,
+                             .SilentTime = &SilentTime,
+                             .VolumeRange = &VolumeRange,
+                             .SwitchShortcut = &SwitchShortcut});
+        SetSettingsReporter([&mainWindow](const std::string& message) {
+            ShowWarningBox(&mainWindow, "%s", message.c_str());
         });
-        SessionEnd sessionEnd([&MainForm] { MainForm.EndSession(); }, &app);
+        SessionEnd sessionEnd([&mainWindow] { mainWindow.EndSession(); }, &app);
 
         // Shown from inside the event loop, so a close during start-up ends the loop.
-        QTimer::singleShot(0, &MainForm, [&MainForm] { MainForm.show(); });
+        QTimer::singleShot(0, &mainWindow, [&mainWindow] { mainWindow.show(); });
         QApplication::exec();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromUtf8(e.what()));

@@ -1,4 +1,4 @@
-#include "menus/MenuTexts.h"
+#include "app/menus/MenuTexts.h"
 
 namespace levora {
 

@@ -1,4 +1,4 @@
-#include "recording/RecordingTexts.h"
+#include "app/recording/RecordingTexts.h"
 
 namespace levora {
 

@@ -1,8 +1,8 @@
-#include "recording/SaveRecording.h"
+#include "app/recording/SaveRecording.h"
 
-#include "audio/nsAudioDevice.h"
-#include "main/MessageBox.h"
-#include "recording/RecordingTexts.h"
+#include "platform/audio/CaptureDevice.h"
+#include "app/common/MessageBox.h"
+#include "app/recording/RecordingTexts.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -20,7 +20,7 @@ QString AskWavFileName(QWidget* owner) {
     return dialog.selectedFiles().constFirst();
 }
 
-bool OfferToSaveRecording(QWidget* owner, nsAudioDevice& device, const AskSaveFileName& ask) {
+bool OfferToSaveRecording(QWidget* owner, CaptureDevice& device, const AskSaveFileName& ask) {
     for (;;) {
         const QString fileName = ask(owner);
         if (fileName.isEmpty()) {

@@ -8,7 +8,7 @@ class QWidget;
 
 namespace levora {
 
-class nsAudioDevice;
+class CaptureDevice;
 
 // Asks where to save a recording; the empty text when the user cancels.
 using AskSaveFileName = std::function<QString(QWidget* owner)>;
@@ -20,7 +20,7 @@ QString AskWavFileName(QWidget* owner);
 // is dropped from the spool; true) or the user cancels (false; the caller
 // decides what becomes of it). A failed save is reported and the dialog comes
 // again, so nothing is lost to a wrong folder or a full disk.
-bool OfferToSaveRecording(QWidget* owner, nsAudioDevice& device, const AskSaveFileName& ask);
+bool OfferToSaveRecording(QWidget* owner, CaptureDevice& device, const AskSaveFileName& ask);
 
 // Shows `text` of RecordingTexts with `detail` for %1 in Levora's warning box.
 void ShowRecordingMessage(QWidget* owner, const char* text, const QString& detail);

@@ -1,4 +1,4 @@
-#include "shortcuts/ShortcutMessages.h"
+#include "app/shortcuts/ShortcutMessages.h"
 
 namespace levora {
 

@@ -1,4 +1,4 @@
-#include "shortcuts/ShortcutPress.h"
+#include "app/shortcuts/ShortcutPress.h"
 
 namespace levora {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "keys/KeyState.h"
-#include "shortcuts/ShortcutText.h"
+#include "platform/keys/KeyState.h"
+#include "core/shortcuts/ShortcutText.h"
 
 namespace levora {
 

@@ -1,6 +1,6 @@
-#include "texts/UiText.h"
+#include "app/texts/UiText.h"
 
-#include "settings/LevoraDef.h"
+#include "core/settings/SettingsModel.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "tray/TrayIconImages.h"
+#include "app/tray/TrayIconImages.h"
 
 #include <QPainter>
 

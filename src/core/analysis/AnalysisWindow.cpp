@@ -1,4 +1,4 @@
-#include "analysis/AnalysisWindow.h"
+#include "core/analysis/AnalysisWindow.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "analysis/AnalysisWindow.h"
-#include "analysis/BandLevels.h"
-#include "analysis/FFT.h"
-#include "audio/StereoSampleBlock.h"
+#include "core/analysis/AnalysisWindow.h"
+#include "core/analysis/BandLevels.h"
+#include "core/analysis/FFT.h"
+#include "core/audio/StereoSampleBlock.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "audio/LoopbackGather.h"
+#include "core/audio/LoopbackGather.h"
 
-#include "audio/LoopbackSamples.h"
+#include "core/audio/LoopbackSamples.h"
 
 namespace levora {
 

@@ -1,4 +1,4 @@
-#include "audio/LoopbackPacketQueue.h"
+#include "core/audio/LoopbackPacketQueue.h"
 
 #include <algorithm>
 #include <utility>

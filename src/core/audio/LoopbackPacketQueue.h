@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/LoopbackGather.h"
+#include "core/audio/LoopbackGather.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/StereoSampleBlock.h"
+#include "core/audio/StereoSampleBlock.h"
 
 #include <cstddef>
 #include <cstdint>

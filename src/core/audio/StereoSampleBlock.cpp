@@ -1,4 +1,4 @@
-#include "audio/StereoSampleBlock.h"
+#include "core/audio/StereoSampleBlock.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "audio/WavFile.h"
+#include "core/audio/WavFile.h"
 
 #include <cerrno>
 #include <cstdio>

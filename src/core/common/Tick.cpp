@@ -1,4 +1,4 @@
-#include "common/Tick.h"
+#include "core/common/Tick.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "common/WindowsKind.h"
+#include "core/common/WindowsKind.h"
 
 namespace levora {
 

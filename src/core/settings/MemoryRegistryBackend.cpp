@@ -1,4 +1,4 @@
-#include "settings/RegistryBackend.h"
+#include "core/settings/RegistryBackend.h"
 
 namespace levora {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/RegistryDocument.h"
+#include "core/settings/RegistryDocument.h"
 
 #include <cstdint>
 #include <optional>

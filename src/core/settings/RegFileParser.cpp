@@ -1,5 +1,5 @@
-#include "settings/RegFile.h"
-#include "settings/TextEncoding.h"
+#include "core/settings/RegFile.h"
+#include "core/settings/TextEncoding.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/RegFile.h"
-#include "settings/RegistryDocument.h"
+#include "core/settings/RegFile.h"
+#include "core/settings/RegistryDocument.h"
 
 #include <memory>
 #include <optional>

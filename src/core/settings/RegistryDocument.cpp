@@ -1,4 +1,4 @@
-#include "settings/RegistryDocument.h"
+#include "core/settings/RegistryDocument.h"
 
 #include <algorithm>
 

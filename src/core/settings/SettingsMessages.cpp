@@ -1,4 +1,4 @@
-#include "settings/SettingsMessages.h"
+#include "core/settings/SettingsMessages.h"
 
 #include <array>
 

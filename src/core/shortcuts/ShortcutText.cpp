@@ -1,4 +1,4 @@
-#include "shortcuts/ShortcutText.h"
+#include "core/shortcuts/ShortcutText.h"
 
 #include <array>
 #include <cctype>

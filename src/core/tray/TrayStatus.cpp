@@ -1,4 +1,4 @@
-#include "tray/TrayStatus.h"
+#include "core/tray/TrayStatus.h"
 
 #include <utility>
 

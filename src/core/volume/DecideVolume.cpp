@@ -1,4 +1,4 @@
-#include "volume/DecideVolume.h"
+#include "core/volume/DecideVolume.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,7 +82,7 @@ std::int32_t QuietPercent(std::int32_t count, ChannelPair channels, std::int32_t
 }
 
 VolumeDecision DecideVolume(const DecisionInput& in, DecisionState& state,
-                            TVolumeCtrlThread& thread, KalmanFilter& VolumeKalman) {
+                            VolumeGlideThread& thread, KalmanFilter& VolumeKalman) {
     VolumeDecision result;
     state.PreviousVolume = in.CurrentVolume;
     if (in.Count < 1 || in.Channels == nullptr || in.Delivered.Channels == nullptr ||

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "analysis/BandLevels.h"
-#include "audio/StereoSampleBlock.h"
-#include "volume/KalmanFilter.h"
-#include "volume/LearningHistogram.h"
-#include "volume/TVolumeCtrlThread.h"
+#include "core/analysis/BandLevels.h"
+#include "core/audio/StereoSampleBlock.h"
+#include "core/volume/KalmanFilter.h"
+#include "core/volume/LearningHistogram.h"
+#include "core/volume/VolumeGlideThread.h"
 
 #include <array>
 #include <cstdint>
@@ -80,7 +80,7 @@ struct VolumeDecision {
 // for the volume thread (or a forced correction), learning the balance point
 // when AI is on, smoothed by the Kalman filter.
 VolumeDecision DecideVolume(const DecisionInput& in, DecisionState& state,
-                            TVolumeCtrlThread& thread, KalmanFilter& VolumeKalman);
+                            VolumeGlideThread& thread, KalmanFilter& VolumeKalman);
 
 // Percentage of left-channel samples whose content is quieter than 64 in
 // magnitude. A sample heard at `heardAtVolume` of `volumeMax` is quiet when

@@ -1,4 +1,4 @@
-#include "volume/DecisionSettings.h"
+#include "core/volume/DecisionSettings.h"
 
 namespace levora {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/LevoraDef.h"
-#include "volume/DecideVolume.h"
+#include "core/settings/SettingsModel.h"
+#include "core/volume/DecideVolume.h"
 
 namespace levora {
 

@@ -1,4 +1,4 @@
-#include "volume/KalmanFilter.h"
+#include "core/volume/KalmanFilter.h"
 
 namespace levora {
 

@@ -1,4 +1,4 @@
-#include "volume/PanelSteps.h"
+#include "core/volume/PanelSteps.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "volume/VolumeBar.h"
+#include "core/volume/VolumeBar.h"
 
-#include "volume/PanelSteps.h"
+#include "core/volume/PanelSteps.h"
 
 namespace levora {
 

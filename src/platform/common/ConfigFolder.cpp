@@ -1,4 +1,4 @@
-#include "common/ConfigFolder.h"
+#include "platform/common/ConfigFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "common/WriteAll.h"
+#include "platform/common/WriteAll.h"
 
 #include <cerrno>
 #include <unistd.h>

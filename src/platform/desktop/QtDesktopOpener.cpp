@@ -1,4 +1,4 @@
-#include "desktop/DesktopOpener.h"
+#include "platform/desktop/DesktopOpener.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "instance/SingleInstanceLock.h"
+#include "platform/instance/SingleInstanceLock.h"
 
-#include "common/ConfigFolder.h"
+#include "platform/common/ConfigFolder.h"
 
 #include <cstdlib>
 #include <fcntl.h>

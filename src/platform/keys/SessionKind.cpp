@@ -1,4 +1,4 @@
-#include "keys/SessionKind.h"
+#include "platform/keys/SessionKind.h"
 
 #include <string_view>
 

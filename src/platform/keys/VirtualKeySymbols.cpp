@@ -1,6 +1,6 @@
-#include "keys/VirtualKeySymbols.h"
+#include "platform/keys/VirtualKeySymbols.h"
 
-#include "shortcuts/ShortcutText.h"
+#include "core/shortcuts/ShortcutText.h"
 
 #include <X11/keysym.h>
 

@@ -1,6 +1,6 @@
-#include "keys/X11KeyState.h"
+#include "platform/keys/X11KeyState.h"
 
-#include "keys/VirtualKeySymbols.h"
+#include "platform/keys/VirtualKeySymbols.h"
 
 #include <X11/Xlib.h>
 

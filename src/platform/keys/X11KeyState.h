@@ -1,6 +1,6 @@
 #pragma once
 
-#include "keys/KeyState.h"
+#include "platform/keys/KeyState.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "pulse/PulseConnection.h"
+#include "platform/pulse/PulseConnection.h"
 
-#include "pulse/PulseSinkWatch.h"
+#include "platform/pulse/PulseSinkWatch.h"
 
 #include <pulse/error.h>
 #include <pulse/rtclock.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pulse/PulseReadPacer.h"
+#include "platform/pulse/PulseReadPacer.h"
 
 #include <pulse/context.h>
 #include <pulse/operation.h>

@@ -1,4 +1,4 @@
-#include "pulse/PulseInputGate.h"
+#include "platform/pulse/PulseInputGate.h"
 
 #include <algorithm>
 

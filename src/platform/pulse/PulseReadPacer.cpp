@@ -1,4 +1,4 @@
-#include "pulse/PulseReadPacer.h"
+#include "platform/pulse/PulseReadPacer.h"
 
 #include <pulse/timeval.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pulse/PulseInputGate.h"
+#include "platform/pulse/PulseInputGate.h"
 
 #include <pulse/def.h>
 #include <pulse/mainloop-api.h>

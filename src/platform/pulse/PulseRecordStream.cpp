@@ -1,4 +1,4 @@
-#include "pulse/PulseRecordStream.h"
+#include "platform/pulse/PulseRecordStream.h"
 
 #include <utility>
 

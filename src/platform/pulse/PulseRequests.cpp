@@ -1,4 +1,4 @@
-#include "pulse/PulseRequests.h"
+#include "platform/pulse/PulseRequests.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "pulse/PulseSinkWatch.h"
+#include "platform/pulse/PulseSinkWatch.h"
 
-#include "pulse/PulseConnection.h"
+#include "platform/pulse/PulseConnection.h"
 
 #include <pulse/rtclock.h>
 #include <pulse/timeval.h>

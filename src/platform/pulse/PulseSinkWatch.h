@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pulse/PulseRequests.h"
+#include "platform/pulse/PulseRequests.h"
 
 #include <pulse/context.h>
 #include <pulse/introspect.h>

@@ -1,7 +1,7 @@
-#include "recording/RecordingSpool.h"
+#include "platform/recording/RecordingSpool.h"
 
-#include "common/WriteAll.h"
-#include "recording/SpoolFolder.h"
+#include "platform/common/WriteAll.h"
+#include "platform/recording/SpoolFolder.h"
 
 #include <algorithm>
 #include <atomic>

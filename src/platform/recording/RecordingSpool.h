@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audio/WavFile.h"
-#include "common/UniqueFd.h"
+#include "core/audio/WavFile.h"
+#include "platform/common/UniqueFd.h"
 
 #include <condition_variable>
 #include <cstdint>

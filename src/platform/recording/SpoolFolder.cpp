@@ -1,6 +1,6 @@
-#include "recording/SpoolFolder.h"
+#include "platform/recording/SpoolFolder.h"
 
-#include "common/ConfigFolder.h"
+#include "platform/common/ConfigFolder.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/UniqueFd.h"
+#include "platform/common/UniqueFd.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "settings/RegistryFileBackend.h"
+#include "platform/settings/RegistryFileBackend.h"
 
-#include "common/ConfigFolder.h"
-#include "common/UniqueFd.h"
-#include "common/WriteAll.h"
-#include "settings/ZBRegIni.h"
+#include "platform/common/ConfigFolder.h"
+#include "platform/common/UniqueFd.h"
+#include "platform/common/WriteAll.h"
+#include "core/settings/RegistryStore.h"
 
 #include <cerrno>
 #include <cstdio>

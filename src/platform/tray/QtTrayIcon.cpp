@@ -1,4 +1,4 @@
-#include "tray/TrayIcon.h"
+#include "platform/tray/TrayIcon.h"
 
 #include <QSystemTrayIcon>
 

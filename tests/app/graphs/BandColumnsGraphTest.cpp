@@ -1,4 +1,4 @@
-#include "graphs/BandColumnsGraph.h"
+#include "app/graphs/BandColumnsGraph.h"
 #include "GraphProbe.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphs/GraphColors.h"
+#include "app/graphs/GraphColors.h"
 
 #include <QImage>
 #include <string>

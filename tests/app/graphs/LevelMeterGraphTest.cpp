@@ -1,4 +1,4 @@
-#include "graphs/LevelMeterGraph.h"
+#include "app/graphs/LevelMeterGraph.h"
 #include "GraphProbe.h"
 
 #include <gtest/gtest.h>

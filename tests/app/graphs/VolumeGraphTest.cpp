@@ -1,4 +1,4 @@
-#include "graphs/VolumeGraph.h"
+#include "app/graphs/VolumeGraph.h"
 #include "GraphProbe.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "graphs/WaveGraph.h"
+#include "app/graphs/WaveGraph.h"
 #include "GraphProbe.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "analysis/BandAnalyzer.h"
+#include "core/analysis/BandAnalyzer.h"
 
 #include <gtest/gtest.h>
 

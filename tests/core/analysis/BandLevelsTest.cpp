@@ -1,4 +1,4 @@
-#include "analysis/BandLevels.h"
+#include "core/analysis/BandLevels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "audio/LoopbackGather.h"
-#include "audio/LoopbackPacketQueue.h"
+#include "core/audio/LoopbackGather.h"
+#include "core/audio/LoopbackPacketQueue.h"
 
 #include <gtest/gtest.h>
 

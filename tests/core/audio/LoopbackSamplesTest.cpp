@@ -1,4 +1,4 @@
-#include "audio/LoopbackSamples.h"
+#include "core/audio/LoopbackSamples.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "audio/MixRecovery.h"
+#include "core/audio/MixRecovery.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/MainThreadCalls.h"
+#include "core/common/MainThreadCalls.h"
 #include "WakeCounter.h"
 
 #include <gtest/gtest.h>

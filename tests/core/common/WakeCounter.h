@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/MainThreadCalls.h"
+#include "core/common/MainThreadCalls.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,6 +1,6 @@
-#include "tray/TrayStatus.h"
+#include "core/tray/TrayStatus.h"
 
-#include "settings/TextEncoding.h"
+#include "core/settings/TextEncoding.h"
 
 #include <gtest/gtest.h>
 

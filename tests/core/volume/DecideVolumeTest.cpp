@@ -1,4 +1,4 @@
-#include "volume/DecideVolume.h"
+#include "core/volume/DecideVolume.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ protected:
     }
 
     MainThreadCalls calls;
-    TVolumeCtrlThread thread{calls, {}};
+    VolumeGlideThread thread{calls, {}};
     KalmanFilter VolumeKalman;
     DecisionState state;
     DecisionInput in;

@@ -1,4 +1,4 @@
-#include "volume/LearningHistogram.h"
+#include "core/volume/LearningHistogram.h"
 
 #include "NaiveBalanceSearch.h"
 

@@ -1,4 +1,4 @@
-#include "volume/MasterVolume.h"
+#include "core/volume/MasterVolume.h"
 
 #include "FakeEndpointVolume.h"
 

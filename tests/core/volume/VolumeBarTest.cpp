@@ -1,4 +1,4 @@
-#include "volume/VolumeBar.h"
+#include "core/volume/VolumeBar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "volume/VolumeHistory.h"
+#include "core/volume/VolumeHistory.h"
 
 #include <gtest/gtest.h>
 

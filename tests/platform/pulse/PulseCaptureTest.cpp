@@ -1,4 +1,4 @@
-#include "audio/nsAudioDevice.h"
+#include "platform/audio/CaptureDevice.h"
 
 #include "PrivatePulseServer.h"
 #include "QtTestApplication.h"
@@ -33,7 +33,7 @@ protected:
 
     void StartCollecting() {
         ASSERT_TRUE(device_.Init());
-        device_.SetOnBlock([this](nsAudioDevice*, std::int32_t count, ChannelPair channels) {
+        device_.SetOnBlock([this](CaptureDevice*, std::int32_t count, ChannelPair channels) {
             Received r{count, 0, clock_.elapsed()};
             for (std::int32_t i = 0; i < count; ++i) {
                 r.peak = std::max({r.peak, std::abs(channels[0][i]), std::abs(channels[1][i])});
@@ -64,7 +64,7 @@ protected:
     }
 
     PrivatePulseServer server_;
-    nsAudioDevice device_;
+    CaptureDevice device_;
     QElapsedTimer clock_;
     std::vector<Received> received_;
 };

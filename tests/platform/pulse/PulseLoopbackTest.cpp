@@ -1,5 +1,5 @@
-#include "audio/nsLoopbackAudio.h"
-#include "audio/pulse/PulseLoopbackClient.h"
+#include "platform/audio/LoopbackCaptureDevice.h"
+#include "platform/audio/pulse/PulseLoopbackClient.h"
 
 #include "PrivatePulseServer.h"
 #include "QtTestApplication.h"
@@ -40,7 +40,7 @@ protected:
 
     void StartCollecting() {
         ASSERT_TRUE(device_.Init()) << device_.GetErrorText();
-        device_.SetOnBlock([this](nsAudioDevice*, std::int32_t count, ChannelPair channels) {
+        device_.SetOnBlock([this](CaptureDevice*, std::int32_t count, ChannelPair channels) {
             Received r{count, -200.0, 0, clock_.elapsed()};
             double sum = 0.0;
             for (std::int32_t i = 0; i < count; ++i) {
@@ -81,7 +81,7 @@ protected:
     }
 
     PrivatePulseServer server_;
-    nsLoopbackAudio device_;
+    LoopbackCaptureDevice device_;
     QElapsedTimer clock_;
     std::vector<Received> received_;
 };

@@ -1,7 +1,7 @@
-#include "audio/pulse/PulseLoopbackClient.h"
-#include "pulse/PulseConnection.h"
-#include "pulse/PulseRecordStream.h"
-#include "volume/pulse/PulseEndpointVolume.h"
+#include "platform/audio/pulse/PulseLoopbackClient.h"
+#include "platform/pulse/PulseConnection.h"
+#include "platform/pulse/PulseRecordStream.h"
+#include "platform/volume/pulse/PulseEndpointVolume.h"
 
 #include "PrivatePulseServer.h"
 #include "WaitFor.h"

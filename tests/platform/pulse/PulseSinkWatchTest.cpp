@@ -1,6 +1,6 @@
-#include "pulse/PulseConnection.h"
-#include "pulse/PulseSinkWatch.h"
-#include "volume/pulse/PulseEndpointVolume.h"
+#include "platform/pulse/PulseConnection.h"
+#include "platform/pulse/PulseSinkWatch.h"
+#include "platform/volume/pulse/PulseEndpointVolume.h"
 
 #include "PrivatePulseServer.h"
 #include "WaitFor.h"

@@ -1,5 +1,5 @@
-#include "volume/MasterVolume.h"
-#include "volume/pulse/PulseEndpointVolume.h"
+#include "core/volume/MasterVolume.h"
+#include "platform/volume/pulse/PulseEndpointVolume.h"
 
 #include "PrivatePulseServer.h"
 #include "WaitFor.h"

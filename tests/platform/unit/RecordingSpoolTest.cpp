@@ -1,5 +1,5 @@
-#include "recording/RecordingSpool.h"
-#include "recording/SpoolFolder.h"
+#include "platform/recording/RecordingSpool.h"
+#include "platform/recording/SpoolFolder.h"
 
 #include "TemporaryFolder.h"
 

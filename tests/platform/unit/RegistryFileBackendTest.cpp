@@ -1,6 +1,6 @@
-#include "settings/RegistryFileBackend.h"
-#include "settings/LevoraDef.h"
-#include "settings/TextEncoding.h"
+#include "platform/settings/RegistryFileBackend.h"
+#include "core/settings/SettingsModel.h"
+#include "core/settings/TextEncoding.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

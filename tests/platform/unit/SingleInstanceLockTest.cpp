@@ -1,4 +1,4 @@
-#include "instance/SingleInstanceLock.h"
+#include "platform/instance/SingleInstanceLock.h"
 
 #include <gtest/gtest.h>
 

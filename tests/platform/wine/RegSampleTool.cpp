@@ -1,7 +1,7 @@
 // Helper of the Wine interoperability test: writes a settings file the way
 // Levora does, and compares two registry files by content.
-#include "settings/LevoraDef.h"
-#include "settings/RegistryFileBackend.h"
+#include "core/settings/SettingsModel.h"
+#include "platform/settings/RegistryFileBackend.h"
 
 #include <cstdio>
 #include <fstream>

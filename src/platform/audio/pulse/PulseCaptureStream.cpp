@@ -1,4 +1,4 @@
-#include "audio/pulse/PulseCaptureStream.h"
+#include "platform/audio/pulse/PulseCaptureStream.h"
 
 #include <pulse/rtclock.h>
 #include <pulse/timeval.h>

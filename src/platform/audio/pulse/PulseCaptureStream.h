@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audio/CaptureStream.h"
-#include "pulse/PulseRecordStream.h"
+#include "platform/audio/CaptureStream.h"
+#include "platform/pulse/PulseRecordStream.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "audio/pulse/PulseLoopbackClient.h"
+#include "platform/audio/pulse/PulseLoopbackClient.h"
 
-#include "audio/LoopbackSamples.h"
-#include "pulse/PulseSinkWatch.h"
+#include "core/audio/LoopbackSamples.h"
+#include "platform/pulse/PulseSinkWatch.h"
 
 #include <pulse/timeval.h>
 #include <pulse/volume.h>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "audio/LoopbackClient.h"
-#include "audio/LoopbackPacketQueue.h"
-#include "audio/MixRecovery.h"
-#include "pulse/PulseRecordStream.h"
-#include "pulse/PulseRequests.h"
+#include "platform/audio/LoopbackClient.h"
+#include "core/audio/LoopbackPacketQueue.h"
+#include "core/audio/MixRecovery.h"
+#include "platform/pulse/PulseRecordStream.h"
+#include "platform/pulse/PulseRequests.h"
 
 #include <pulse/introspect.h>
 #include <pulse/subscribe.h>

@@ -1,6 +1,6 @@
-#include "volume/pulse/PulseEndpointVolume.h"
+#include "platform/volume/pulse/PulseEndpointVolume.h"
 
-#include "pulse/PulseSinkWatch.h"
+#include "platform/pulse/PulseSinkWatch.h"
 
 #include <pulse/introspect.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "pulse/PulseConnection.h"
-#include "pulse/PulseRequests.h"
-#include "volume/MasterVolume.h"
+#include "platform/pulse/PulseConnection.h"
+#include "platform/pulse/PulseRequests.h"
+#include "core/volume/MasterVolume.h"
 
 #include <pulse/volume.h>
 

@@ -1,9 +1,0 @@
-#include "main/AppVersion.h"
-
-namespace levora {
-
-QString AppVersion() {
-    return QStringLiteral(LEVORA_VERSION);
-}
-
-} // namespace levora

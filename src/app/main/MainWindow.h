@@ -1,0 +1,396 @@
+#pragma once
+
+#include "core/analysis/BandAnalyzer.h"
+#include "core/audio/StereoSampleBlock.h"
+#include "core/common/MainThreadCalls.h"
+#include "core/common/Tick.h"
+#include "platform/desktop/DesktopOpener.h"
+#include "app/graphs/BandColumnsGraph.h"
+#include "platform/keys/KeyState.h"
+#include "app/recording/SaveRecording.h"
+#include "platform/tray/TrayIcon.h"
+#include "core/volume/DecideVolume.h"
+#include "core/volume/KalmanFilter.h"
+#include "core/volume/VolumeHistory.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+namespace levora {
+
+class BlendedLabel;
+class BlendedPaintBox;
+class CircleMark;
+class CaptureDevice;
+class VolumeGlideThread;
+class ForcedVolumeDialog;
+class AboutBox;
+class LoudnessDialog;
+class MuteShortcutDialog;
+class SilentTimeDialog;
+class VolumeRangeDialog;
+class SwitchShortcutDialog;
+struct VolumeDeviceAccess;
+
+// The main window: owns every long-lived object of the program and runs the
+// start-up and shutdown sequences, the per-block pipeline and the capture.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    // What the platform hands the window; tests pass fakes.
+    struct Services {
+        std::function<std::unique_ptr<CaptureDevice>()> MakeStereoMixerDevice;
+        std::function<std::unique_ptr<CaptureDevice>()> MakeLoopbackDevice;
+        TickSource Tick = SystemTick;
+        std::unique_ptr<KeyState> Keys = MakeSystemKeyState();
+        std::unique_ptr<TrayIcon> Tray = MakeSystemTrayIcon();
+        std::unique_ptr<DesktopOpener> Opener = MakeSystemDesktopOpener();
+        // Where to save a recording; the empty text when the user cancels.
+        AskSaveFileName AskRecordingFileName = AskWavFileName;
+    };
+
+    // The dialogs the menus open; the process entry creates them and keeps
+    // them for the whole run. The mute dialog's list holds the current
+    // setting's mute shortcut, so it is handed over before the first show.
+    struct Dialogs {
+        ForcedVolumeDialog* ForcedVolume = nullptr;
+        AboutBox* About = nullptr;
+        LoudnessDialog* Loudness = nullptr;
+        MuteShortcutDialog* MuteShortcut = nullptr;
+        SilentTimeDialog* SilentTime = nullptr;
+        VolumeRangeDialog* VolumeRange = nullptr;
+        SwitchShortcutDialog* SwitchShortcut = nullptr;
+    };
+    void SetDialogs(const Dialogs& dialogs);
+
+    explicit MainWindow(Services services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Close requests.
+    void EndBtnClick();       // the exit commands: close for good
+    void EndPopupMenuClick(); // the tray menu's exit: store the window state first
+    void EndSession();        // end of the desktop session, SIGTERM, SIGINT, SIGHUP
+
+    // Sound source commands of both pop-up menus.
+    void GrpSoundSourceTypeMenuClick(); // the submenu opens: mark the active source
+    void GrpStereoMixerMenuClick();
+    void GrpLoopBackMenuClick();
+    void GrpRestartDeviceMenuClick();
+
+    // Pop-up menus: captions and marks set as they open, and their commands.
+    void PopupMenuPopup();
+    void GraphPopupMenuPopup();
+    void DispLevoraMenuClick();
+    void DoVolumeControlMenuClick();
+    void MuteMenuClick();
+    void MuteShortcutTrayMenuClick();
+    void ChangeShortCutMenuClick();
+    void ChangeSettingNameBtnClick();
+    void GrpTopMostMenuClick();
+    void LoudnessSettingMenuClick();
+    void ForceVolCtrlMenuClick();
+    void VolumeAreaCorrectionSettingMenuClick();
+    void SilentAvgVolMenuClick();
+    void NormalWaveViewMenuClick();
+    void VolumeAdjustWaveViewMenuClick();
+    void DispLogarithmicVolumeMenuClick();
+    void LevoraHelpMenuClick();
+    void LevoraMenuClick();
+    void VersionMenuClick();
+    void JapanesePopupMenuClick();
+    void EnglishPopupMenuClick();
+
+    // Keyboard shortcuts.
+    void SetChangeShortcut(const std::string& text);
+    void UpdateMuteShortcut();
+    void HotKeyTimerTimer();
+
+    // Tray.
+    bool IsInTray() const { return InTray; }
+    QMenu* TrayMenu() const { return PopupMenu; }
+    QMenu* GraphMenu() const { return GraphPopupMenu; }
+
+    // The REC control: a left click starts a recording, the next one stops it
+    // and offers it for saving.
+    void RecBtnMouseDown(Qt::MouseButton button);
+    bool IsRecording() const { return RecordingOn; }
+
+    // The setting buttons, shared with the menus' setting items.
+    void S1MenuClick();
+    void S2MenuClick();
+    void S3MenuClick();
+    void S4MenuClick();
+    void S5MenuClick();
+
+    // Read by tests and by other parts of the window.
+    int32_t CurrentVolume() const { return CurrentVolume_; }
+    bool IsDisplayActive() const { return DisplayActive; }
+    bool IsRestarting() const { return Restarting; }
+    bool IsPollingShortcuts() const; // HotKeyTimer runs
+    const QAction* LoopBackMenuItem() const { return LoopBackMenu; }
+    const QAction* StereoMixerMenuItem() const { return StereoMixerMenu; }
+    const VolumeHistoryState& VolumeHistory() const { return VolumeHistory_; }
+    const BlendedLabel* VolumeLabelWidget() const { return VolumeLabel; }
+    const BlendedLabel* DbLabelWidget() const { return dBLabel; }
+    const BlendedLabel* BreakerLamp() const { return BreakerStatusLabel; }
+    int32_t TargetLevelDb() const { return TargetDb; }
+    int32_t DownSpeed() const { return DownSpeedValue; }
+    int32_t UpSpeed() const { return UpSpeedValue; }
+    bool VolumeControlOn() const { return VolumeControlTag != 0; }
+    bool MuteOn() const { return MuteTag != 0; }
+    const LearningHistogram& AiHistogram() const { return Decision.AiHistogram; }
+    int32_t MeterLevels(int channel) const { return LevelMeter[static_cast<size_t>(channel)]; }
+    const BandAnalyzer& Spectrum() const { return Analyzer; }
+    const QImage& SpectrumImage() const { return SpectrumBitmap; }
+    const QImage& VolumeImage() const { return VolumeBitmap; }
+    const QImage& WaveImage() const { return WaveBitmap; }
+    const QImage& LevelImage() const { return LRBitmap; }
+    CaptureDevice* ActiveCaptureDevice() const { return ActiveDevice; }
+    VolumeGlideThread* VolumeCtrlThread() const { return VolumeThread.get(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    // Marks work that lets events through and must not have the window closed under it.
+    struct BusyScope {
+        explicit BusyScope(MainWindow& form);
+        ~BusyScope();
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+        MainWindow& Form;
+    };
+
+    // Lifecycle.
+    void FormCreate();
+    void CreateControls();
+    void CreateGraphBoxes();
+    void CreateSettingButtons();
+    void CreateMarksAndButtons();
+    void CreateBars();
+    void CreateCaptions();
+    void ConnectPanel();
+    void ConnectDragging(BlendedLabel* label);
+    void FormShow();
+    void ShowAfterTimerTimer();
+    bool FormCloseQuery();
+    void FormClose();
+
+    // Block pipeline.
+    void ProcessBlock(CaptureDevice* sender, int32_t count, ChannelPair channels);
+    void DrawWave(int32_t count, ChannelPair channels);
+    void UpdateVolumeGraph();
+    void AnalyzeSpectrum(int32_t count, ChannelPair channels);
+    void DrawLevelMeter();
+    void DecideVolume(int32_t count, ChannelPair channels, const DeliveredBlock& delivered);
+
+    // Master volume.
+    void ApplyVolume(int32_t volume);
+    void SetBreakerColor(uint32_t vclColor);
+    void StartVolumeThread();
+    void RestoreStartVolume();
+    static VolumeDeviceAccess MasterVolumeAccess();
+
+    // Settings shown by the window.
+    void SelectSetting(int32_t index, bool store);
+    void UpdateVolumeControlMark();
+    void ApplyMute();
+    void UpdateDbLabel();
+    void ApplyTopMost();
+    void StoreWindowState();
+    void ShowSpeedBars();
+    void ShowAiColor(bool aiOn);
+
+    // Control panel handlers.
+    void SwitchToSetting(int32_t index);
+    void VolumeControlLabelClick();
+    void MuteChkabelClick();
+    void dBPlusLabelClick();
+    void dBMinusLabelClick();
+    void StepTarget(BlendedLabel* button, int32_t change);
+    void DownSpeedDownLabelClick();
+    void DownSpeedUpLabelClick();
+    void UpSpeedDownLabelClick();
+    void UpSpeedUpLabelClick();
+    void VolumeDownLabelClick();
+    void VolumeUpLabelClick();
+    void AIBtnMouseDown(Qt::MouseButton button);
+    void ControlMouseEnter(BlendedLabel* sender);
+    void ControlMouseLeave(BlendedLabel* sender);
+    void MouseDown(Qt::MouseButton button);
+    void StoreAndSave();
+
+    // Menus.
+    void CreateMenus();
+    QAction* MenuItem(const char* name) const;
+    void ShowSettingItems(const char* prefix);
+    void OpenOrTell(const QUrl& url, const char* failureTextId);
+
+    // Keyboard shortcuts.
+    QString MuteShortcutText() const;
+    void ShowMuteShortcut(const std::string& text);
+    void NoteShortcutSessionLimit();
+
+    // Tray.
+    void CreateTrayIcons();
+    void UpdateTrayIcon();
+    void RestoreFromTray(bool store);
+    void ApplicationMinimize();
+    void TrayIconRightPress();
+    void TrayIconLeftPress();
+    void IconEndTimerTimer();
+
+    // Capture.
+    void StartFirstCapture();
+    void InstallBlockHandler();
+    bool StartCapture();
+    bool StopCapture();
+    void DeviceCheckTimerTimer();
+    void RebootTimerTimer();
+    void RestartCaptureOn(CaptureDevice* device);
+    void SwitchSource(CaptureDevice* device, int32_t soundSourceType);
+    void ResumeAfterSourceCommand();
+
+    // Recording.
+    void SetRecControlColor(const QColor& color);
+    void FinishRecordingAndOfferSave();
+    void EndRecordingForRestart();
+    void OfferRecordingAfterRestart();
+    void KeepRecordingAtExit();
+    void AnnounceKeptRecordings();
+
+    Services Services_;
+
+    // Controls (children of the window).
+    QWidget* BottomPanel = nullptr;
+    QPushButton* EndBtn = nullptr;
+    BlendedPaintBox* PaintBoxEx1 = nullptr; // backdrop of the upper area
+    BlendedPaintBox* LRPaintBox = nullptr;
+    BlendedPaintBox* SpectrumPaintBox = nullptr;
+    BlendedPaintBox* FreqBox = nullptr; // backdrop of the frequency captions
+    BlendedPaintBox* VolumePaintBox = nullptr;
+    BlendedPaintBox* WavePaintBox = nullptr;
+    std::array<BlendedLabel*, 5> SettingLabels{};
+    BlendedLabel* dBMinusLabel = nullptr;
+    BlendedLabel* dBLabel = nullptr;
+    BlendedLabel* dBPlusLabel = nullptr;
+    BlendedLabel* VolumeControlLabel = nullptr;
+    BlendedLabel* MuteChkabel = nullptr;
+    CircleMark* RecBtn = nullptr;
+    BlendedLabel* RecLbl = nullptr;
+    CircleMark* AIBtn = nullptr;
+    BlendedLabel* AILbl = nullptr;
+    BlendedLabel* VolumeDownLabel = nullptr;
+    BlendedLabel* VolumeLabel = nullptr;
+    BlendedLabel* VolumeUpLabel = nullptr;
+    BlendedLabel* BreakerStatusLabel = nullptr;
+    BlendedLabel* DownSpeedDownLabel = nullptr;
+    BlendedLabel* DownSpeedLabel = nullptr;
+    BlendedLabel* DownSpeedUpLabel = nullptr;
+    BlendedLabel* UpSpeedDownLabel = nullptr;
+    BlendedLabel* UpSpeedLabel = nullptr;
+    BlendedLabel* UpSpeedUpLabel = nullptr;
+    BlendedLabel* Label16K = nullptr;
+    // Opened by a right button press on a graph.
+    QMenu* GraphPopupMenu = nullptr;
+
+    // Timers.
+    QTimer* ShowAfterTimer = nullptr;
+    QTimer* HotKeyTimer = nullptr;
+    QTimer* DeviceCheckTimer = nullptr;
+    QTimer* RebootTimer = nullptr;
+    QTimer* IconEndTimer = nullptr;
+
+    // The tray menu, and the dialogs both menus open.
+    QMenu* PopupMenu = nullptr;
+    Dialogs Dialogs_;
+
+    // Sound source items; the pop-up menus hold them.
+    QAction* StereoMixerMenu = nullptr;
+    QAction* LoopBackMenu = nullptr;
+    QAction* GrpStereoMixerMenu = nullptr;
+    QAction* GrpLoopBackMenu = nullptr;
+
+    // Off-screen images of the graphs.
+    QImage SpectrumBitmap, VolumeBitmap, WaveBitmap, LRBitmap;
+    // The backgrounds of the spectrum and level boxes, painted once: they do not
+    // change while the program runs, and each block only copies them.
+    QImage SpectrumBackground, LRBackground;
+
+    // Volume control.
+    MainThreadCalls SyncCalls;
+    std::unique_ptr<VolumeGlideThread> VolumeThread;
+    KalmanFilter VolumeKalman;
+    int32_t CurrentVolume_ = 0;
+    uint32_t StartVolume = 0;
+    std::vector<uint32_t> StartChannelVolumes; // the device's own values; empty if unread
+    uint32_t StartMute = 0;
+    // The start values are only given back when they were really read: a
+    // server that was missing at start-up must not be muted or blasted at exit.
+    bool StartVolumeKnown = false;
+    bool StartMuteKnown = false;
+    int32_t BlockPeriodMs = 0;
+    uint32_t LastSwitchTick = 0;
+    uint16_t MuteShortcutKey = 0;
+    uint16_t MuteShortcutShift = 0;
+    uint16_t ChangeShortcutKey = 0;
+    uint16_t ChangeShortcutShift = 0;
+    // The mute shortcut toggles once per press: it waits for the release.
+    bool MuteShortcutDown = false;
+    bool SessionLimitNoted = false;
+    DecisionState Decision; // PreviousVolume, SilentBlocks, AiHistogram
+
+    // The current setting as the window shows it.
+    int32_t VolumeControlTag = 0; // VOL-CTRL mark
+    int32_t MuteTag = 0;          // MUTE mark
+    int32_t TargetDb = 0;
+    int32_t DownSpeedValue = 0;
+    int32_t UpSpeedValue = 0;
+    std::array<std::string, 5> SettingNamesJa, SettingNamesEn;
+
+    // Window state.
+    std::array<QIcon, 12> TrayIcons;
+    bool InTray = false;
+    bool TopMost = false;
+    bool ExitRequested = false;
+    bool DisplayActive = false;
+    bool Shown = false;
+    bool InFormShow = false;
+    int Busy = 0;              // depth of work that lets events through
+    bool PendingClose = false; // an end was asked for while busy
+    bool Closed = false;
+    bool RecordingOn = false;
+    bool RecordingAwaitsSave = false; // ended by a restart, not yet offered
+    bool RecordingInDialog = false;   // being offered for saving
+    CaptureDevice* RecordingDevice = nullptr;
+    bool Restarting = false;
+
+    // Block pipeline state.
+    VolumeHistoryState VolumeHistory_;
+    ScaledBlock LoopbackCopy;
+    BandAnalyzer Analyzer;
+    std::array<int32_t, 2> LevelMeter{72, 72};
+    PeakHoldTable PeakHold{};
+
+    // Capture.
+    std::unique_ptr<CaptureDevice> StereoMixerDevice;
+    std::unique_ptr<CaptureDevice> LoopbackDevice;
+    CaptureDevice* ActiveDevice = nullptr;
+};
+
+} // namespace levora

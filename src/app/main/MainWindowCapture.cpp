@@ -1,0 +1,162 @@
+// Choosing, starting, watching and restarting the capture device.
+#include "app/main/MainWindow.h"
+
+#include "platform/audio/CaptureDevice.h"
+#include "app/controls/BlendedPaintBox.h"
+#include "app/common/MessageBox.h"
+#include "core/settings/SettingsModel.h"
+#include "core/volume/MasterVolume.h"
+#include "core/volume/VolumeGlideThread.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace levora {
+
+namespace {
+const char* const kStereoMixerFailure = "ステレオミキサー音源デバイスのオープンに失敗しました。\n"
+                                        "ステレオミキサーが有効で無い可能性があります。\n"
+                                        "ループバック音源に切り替える場合は、\n"
+                                        "この後表示されるLevoraの画面を右クリックして表示されるメニ"
+                                        "ューで音源の切り替えを行ってください。";
+
+// Resumes the thread and the watch even when a restart step throws.
+struct ResumeAfterRestart {
+    std::function<void()> resume;
+    ~ResumeAfterRestart() { resume(); }
+};
+} // namespace
+
+void MainWindow::InstallBlockHandler() {
+    ActiveDevice->SetOnBlock([this](CaptureDevice* sender, int32_t count, ChannelPair channels) {
+        ProcessBlock(sender, count, channels);
+    });
+}
+
+void MainWindow::StartFirstCapture() {
+    ActiveDevice =
+        GlobalSettings.SoundSourceType != 0 ? LoopbackDevice.get() : StereoMixerDevice.get();
+    ActiveDevice->Init();
+    InstallBlockHandler();
+    if (!ActiveDevice->Start() && ActiveDevice->IsLoopback() == 0) {
+        ShowWarningBox(this, "%s", kStereoMixerFailure);
+    }
+}
+
+bool MainWindow::StartCapture() {
+    InitMixer();
+    InitMuteControl();
+    InitVolumeControl();
+    VolumeThread->SetVolumeRange(VolumeMin, VolumeMax);
+    uint32_t mute = 0;
+    if (GetMasterMute(mute)) {
+        StartMute = mute;
+        StartMuteKnown = true;
+    }
+    VolumeHistory_.Reset(VolumePaintBox->width());
+    Decision.AiHistogram.Reset(VolumeMin, VolumeMax);
+    if (!ActiveDevice->Init()) {
+        return false;
+    }
+    InstallBlockHandler();
+    ActiveDevice->Start(); // a device that did not start is caught by the watch
+    HotKeyTimer->start();
+    ShowAfterTimer->start();
+    return true;
+}
+
+bool MainWindow::StopCapture() {
+    DeviceCheckTimer->stop();
+    VolumeThread->SetReady(false);
+    EndRecordingForRestart();
+    // A device that failed to close (the sound server went away) is stopped
+    // as far as it goes; the rest of the capture stops all the same.
+    const bool closed = ActiveDevice->Close();
+    HotKeyTimer->stop();
+    VolumeHistory_.Clear();
+    Decision.AiHistogram.Empty();
+    return closed;
+}
+
+bool MainWindow::IsPollingShortcuts() const {
+    return HotKeyTimer->isActive();
+}
+
+void MainWindow::DeviceCheckTimerTimer() {
+    DeviceCheckTimer->stop();
+    const bool alive = VolumeThread && VolumeThread->IsResponsive() && ActiveDevice->IsAlive();
+    if (!alive) {
+        RebootTimer->start();
+        return;
+    }
+    // Somebody else (or the volume thread) moved the volume: adopt it.
+    uint32_t volume = 0;
+    GetMasterVolume(volume);
+    if (static_cast<int32_t>(volume) != CurrentVolume_) {
+        ApplyVolume(static_cast<int32_t>(volume));
+    }
+    DeviceCheckTimer->start();
+}
+
+void MainWindow::RebootTimerTimer() {
+    const BusyScope busy(*this);
+    RebootTimer->stop();
+    Restarting = true;
+    {
+        ResumeAfterRestart resume{[this] {
+            Restarting = false;
+            VolumeThread->SetReady(true);
+            QCoreApplication::processEvents();
+        }};
+        QCoreApplication::processEvents();
+        StopCapture();
+        StartCapture();
+    }
+    DeviceCheckTimer->start();
+}
+
+void MainWindow::RestartCaptureOn(CaptureDevice* device) {
+    const BusyScope busy(*this);
+    StopCapture();
+    ActiveDevice = device;
+    StartCapture();
+}
+
+void MainWindow::ResumeAfterSourceCommand() {
+    VolumeThread->SetReady(true);
+    DeviceCheckTimer->start();
+}
+
+void MainWindow::GrpSoundSourceTypeMenuClick() {
+    const bool loopback = ActiveDevice->IsLoopback() != 0;
+    LoopBackMenu->setChecked(loopback);
+    GrpLoopBackMenu->setChecked(loopback);
+    StereoMixerMenu->setChecked(!loopback);
+    GrpStereoMixerMenu->setChecked(!loopback);
+}
+
+void MainWindow::GrpStereoMixerMenuClick() {
+    SwitchSource(StereoMixerDevice.get(), 0);
+}
+
+void MainWindow::GrpLoopBackMenuClick() {
+    SwitchSource(LoopbackDevice.get(), 1);
+}
+
+void MainWindow::SwitchSource(CaptureDevice* device, int32_t soundSourceType) {
+    if (ActiveDevice->IsLoopback() == device->IsLoopback()) {
+        return; // already the active source: nothing changes, not even the setting
+    }
+    RestartCaptureOn(device);
+    GlobalSettings.SoundSourceType = soundSourceType;
+    SaveSettings();
+    ResumeAfterSourceCommand();
+}
+
+void MainWindow::GrpRestartDeviceMenuClick() {
+    RestartCaptureOn(ActiveDevice);
+    ResumeAfterSourceCommand();
+}
+
+} // namespace levora

@@ -1,0 +1,264 @@
+// Start-up and shutdown of the main window.
+#include "app/main/MainWindow.h"
+
+#include "platform/audio/CaptureDevice.h"
+#include "app/controls/BlendedLabel.h"
+#include "app/controls/BlendedPaintBox.h"
+#include "app/controls/CircleMark.h"
+#include "app/main/Compositor.h"
+#include "app/main/GlassEffect.h"
+#include "app/common/MessageBox.h"
+#include "core/settings/SettingsModel.h"
+#include "core/volume/MasterVolume.h"
+#include "core/volume/VolumeGlideThread.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <clocale>
+
+namespace levora {
+
+namespace {
+QTimer* MakeTimer(QObject* owner, int intervalMs) {
+    auto* timer = new QTimer(owner);
+    timer->setInterval(intervalMs);
+    return timer;
+}
+
+constexpr double kWindowOpacity = 220.0 / 255.0;
+} // namespace
+
+MainWindow::MainWindow(Services services, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      Services_(std::move(services)), StereoMixerDevice(Services_.MakeStereoMixerDevice()),
+      LoopbackDevice(Services_.MakeLoopbackDevice()) {
+    setWindowTitle(QStringLiteral("Levora"));
+    CreateControls();
+    connect(RecBtn, &CircleMark::MouseDown, this, &MainWindow::RecBtnMouseDown);
+    connect(RecLbl, &BlendedLabel::MouseDown, this, &MainWindow::RecBtnMouseDown);
+    ShowAfterTimer = MakeTimer(this, 100);
+    HotKeyTimer = MakeTimer(this, 100);
+    DeviceCheckTimer = MakeTimer(this, 1000);
+    RebootTimer = MakeTimer(this, 2000);
+    connect(ShowAfterTimer, &QTimer::timeout, this, &MainWindow::ShowAfterTimerTimer);
+    connect(DeviceCheckTimer, &QTimer::timeout, this, &MainWindow::DeviceCheckTimerTimer);
+    connect(RebootTimer, &QTimer::timeout, this, &MainWindow::RebootTimerTimer);
+    for (QAction** item :
+         {&StereoMixerMenu, &LoopBackMenu, &GrpStereoMixerMenu, &GrpLoopBackMenu}) {
+        *item = new QAction(this);
+        (*item)->setCheckable(true);
+    }
+    StereoMixerMenu->setText(QStringLiteral("ステレオミキサー(&M)"));
+    GrpStereoMixerMenu->setText(QStringLiteral("ステレオミキサー(&M)"));
+    LoopBackMenu->setText(QStringLiteral("ループバック(&L)"));
+    GrpLoopBackMenu->setText(QStringLiteral("ループバック(&L)"));
+    connect(StereoMixerMenu, &QAction::triggered, this, &MainWindow::GrpStereoMixerMenuClick);
+    connect(GrpStereoMixerMenu, &QAction::triggered, this, &MainWindow::GrpStereoMixerMenuClick);
+    connect(LoopBackMenu, &QAction::triggered, this, &MainWindow::GrpLoopBackMenuClick);
+    connect(GrpLoopBackMenu, &QAction::triggered, this, &MainWindow::GrpLoopBackMenuClick);
+    CreateMenus();
+    connect(HotKeyTimer, &QTimer::timeout, this, &MainWindow::HotKeyTimerTimer);
+    SyncCalls.SetWakeHook([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { SyncCalls.ServePending(); }, Qt::QueuedConnection);
+    });
+    FormCreate();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::FormCreate() {
+    resize(188, 142);
+    SetMessageCaption(QStringLiteral("Levora"));
+    // Translucent like the desktop widget it is. Without a compositor the
+    // window system shows it opaque, which is fine. With one, the window gets
+    // an alpha channel so that the colour key's pixels are see-through.
+    setWindowOpacity(kWindowOpacity);
+    if (CompositorRunning()) {
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+    GlassEffect glass(LinuxVersionAtLeast, {});
+    glass.Attach(this);
+    glass.Apply();
+    SpectrumBitmap = QImage(SpectrumPaintBox->size(), QImage::Format_RGB32);
+    VolumeBitmap = QImage(VolumePaintBox->size(), QImage::Format_RGB32);
+    WaveBitmap = QImage(WavePaintBox->size(), QImage::Format_RGB32);
+    LRBitmap = QImage(LRPaintBox->size(), QImage::Format_RGB32);
+    SpectrumPaintBox->DrawBackground(SpectrumBackground);
+    LRPaintBox->DrawBackground(LRBackground);
+    SetBreakerColor(BreakerIdleColor);
+    CreateTrayIcons();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!Shown) {
+        Shown = true;
+        FormShow();
+    }
+}
+
+void MainWindow::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Qt::black);
+}
+
+void MainWindow::FormShow() {
+    InFormShow = true;
+    const BusyScope busy(*this);
+    VolumeThread =
+        std::make_unique<VolumeGlideThread>(SyncCalls, MasterVolumeAccess(), Services_.Tick);
+    ExitRequested = false;
+    std::setlocale(LC_ALL, "");
+
+    InitMixer();
+    InitMuteControl();
+    InitVolumeControl();
+    VolumeThread->SetVolumeRange(VolumeMin, VolumeMax);
+    StartMuteKnown = GetMasterMute(StartMute);
+
+    Decision.AiHistogram.Reset(VolumeMin, VolumeMax);
+    InTray = false;
+    VolumeHistory_.Reset(VolumePaintBox->width());
+    Decision.SilentBlocks = 0;
+    BlockPeriodMs = 125;
+    LastSwitchTick = 0;
+
+    StartVolumeKnown = GetMasterVolume(StartVolume);
+    if (!GetMasterChannelVolumes(StartChannelVolumes)) {
+        StartChannelVolumes.clear();
+    }
+    VolumeKalman.Reset(static_cast<double>(StartVolume));
+    uint32_t volume = 0;
+    GetMasterVolume(volume);
+    ApplyVolume(static_cast<int32_t>(volume));
+
+    LoadSettings();
+    SelectSetting(GlobalSettings.CurrentSetting, false);
+    move(GlobalSettings.WindowX, GlobalSettings.WindowY);
+    SetChangeShortcut(GlobalSettings.ChangeShortcutStr);
+
+    StartFirstCapture();
+    QTimer::singleShot(0, this, &MainWindow::AnnounceKeptRecordings);
+    HotKeyTimer->start();
+    EndBtn->setFocus();
+    UpdateDbLabel();
+    StartVolumeThread();
+    DeviceCheckTimer->start();
+    ShowAfterTimer->start();
+    InFormShow = false;
+}
+
+MainWindow::BusyScope::BusyScope(MainWindow& form) : Form(form) {
+    ++Form.Busy;
+}
+
+MainWindow::BusyScope::~BusyScope() {
+    if (--Form.Busy == 0 && Form.PendingClose) {
+        Form.PendingClose = false;
+        QTimer::singleShot(0, &Form, &QWidget::close);
+    }
+}
+
+void MainWindow::ShowAfterTimerTimer() {
+    ShowAfterTimer->stop();
+    BottomPanel->hide();
+    setFixedSize(Label16K->geometry().right() + 1, Label16K->geometry().bottom() + 1);
+    DisplayActive = true;
+    if (GlobalSettings.Slots[static_cast<size_t>(GlobalSettings.CurrentSetting)].StartMinimized) {
+        UpdateTrayIcon();
+    }
+    ApplyTopMost();
+}
+
+void MainWindow::EndBtnClick() {
+    ExitRequested = true;
+    close();
+}
+
+void MainWindow::EndPopupMenuClick() {
+    StoreWindowState();
+    SelectSetting(GlobalSettings.CurrentSetting, true);
+    SaveSettings();
+    ExitRequested = true;
+    close();
+}
+
+void MainWindow::EndSession() {
+    ExitRequested = true;
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Ended before the first show, or asked again while already closed:
+    // there is nothing to give back or save.
+    if (!Shown || Closed) {
+        event->accept();
+        QCoreApplication::quit();
+        return;
+    }
+    // Start-up, a block and a capture restart let events through while they
+    // work; an end requested meanwhile waits until they are done, so nothing
+    // they use is torn down under them. A start-up warning box is closed, and
+    // so is a recording's save dialog when Levora is to end.
+    if (Busy > 0) {
+        PendingClose = PendingClose || ExitRequested;
+        if (QWidget* box = QApplication::activeModalWidget();
+            box != nullptr && (InFormShow || (RecordingInDialog && PendingClose))) {
+            box->close();
+        }
+        event->ignore();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    FormClose();
+    QCoreApplication::quit();
+}
+
+bool MainWindow::FormCloseQuery() {
+    DisplayActive = false;
+    // The close box keeps Levora running in the tray; only an exit command or
+    // the end of the session ends it.
+    if (!ExitRequested && !InTray) {
+        UpdateTrayIcon();
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::FormClose() {
+    Closed = true;
+    KeepRecordingAtExit();
+    StoreWindowState();
+    SaveSettings();
+    // Closing the device lets events through: a pending restart or show must
+    // not start anything again while the window closes.
+    RebootTimer->stop();
+    ShowAfterTimer->stop();
+    StopCapture();
+    RestoreFromTray(false);
+    // Inactive, the thread writes nothing more: a cycle already under way
+    // would otherwise overwrite the volume given back below.
+    VolumeThread->SetReady(false);
+    VolumeThread->SetActive(false);
+    HotKeyTimer->stop();
+    DeviceCheckTimer->stop();
+    VolumeHistory_.Clear();
+    RestoreStartVolume();
+    if (StartMuteKnown) {
+        SetMasterMute(StartMute);
+    }
+    VolumeThread->Terminate();
+    VolumeThread->WaitFor();
+    VolumeThread.reset();
+    SyncCalls.Shutdown();
+}
+
+} // namespace levora

@@ -1,0 +1,107 @@
+// The two global shortcuts: the mute toggle and the switch to the next setting.
+#include "app/main/MainWindow.h"
+
+#include "app/dialogs/SwitchShortcutDialog.h"
+#include "app/dialogs/MuteShortcutDialog.h"
+#include "platform/keys/SessionKind.h"
+#include "app/common/MessageBox.h"
+#include "core/settings/SettingsModel.h"
+#include "app/shortcuts/ShortcutMessages.h"
+#include "app/shortcuts/ShortcutPress.h"
+#include "app/texts/UiText.h"
+
+#include <QComboBox>
+#include <QTimer>
+#include <cstdlib>
+
+namespace levora {
+
+namespace {
+// At least this long between two switches while the combination is held.
+constexpr uint32_t kSwitchRepeatMs = 1000;
+} // namespace
+
+void MainWindow::SetChangeShortcut(const std::string& text) {
+    const Shortcut shortcut = TextToShortcut(text);
+    ChangeShortcutKey = shortcut.Key;
+    ChangeShortcutShift = shortcut.Shift;
+    NoteShortcutSessionLimit();
+}
+
+void MainWindow::UpdateMuteShortcut() {
+    const Shortcut shortcut =
+        TextToShortcut(TrimBlanksAndControls(MuteShortcutText()).toStdString());
+    MuteShortcutKey = shortcut.Key;
+    MuteShortcutShift = shortcut.Shift;
+    NoteShortcutSessionLimit();
+}
+
+QString MainWindow::MuteShortcutText() const {
+    if (Dialogs_.MuteShortcut == nullptr) {
+        return {}; // a window without its dialogs (the panel's own tests) has no shortcut
+    }
+    return Dialogs_.MuteShortcut->SelectedShortcut();
+}
+
+void MainWindow::ShowMuteShortcut(const std::string& text) {
+    MuteShortcutShift = 0;
+    MuteShortcutKey = 0;
+    if (Dialogs_.MuteShortcut != nullptr) {
+        Dialogs_.MuteShortcut->SelectShortcut(QString::fromStdString(text));
+    }
+    UpdateMuteShortcut();
+}
+
+void MainWindow::NoteShortcutSessionLimit() {
+    const bool anyShortcut = MuteShortcutKey != 0 || MuteShortcutShift != 0 ||
+                             ChangeShortcutKey != 0 || ChangeShortcutShift != 0;
+    if (SessionLimitNoted || !anyShortcut ||
+        !KeysOfOtherProgramsHidden([](const char* name) { return std::getenv(name); })) {
+        return;
+    }
+    SessionLimitNoted = true;
+    // Told from the event loop, not from inside start-up or a dialog.
+    QTimer::singleShot(0, this, [this] {
+        ShowWarningBox(this, "%s", Localized(ShortcutMessageTexts[0]).toUtf8().constData());
+    });
+}
+
+void MainWindow::HotKeyTimerTimer() {
+    bool muteFired = false;
+    const Shortcut mute{MuteShortcutKey, MuteShortcutShift};
+    if (mute.IsNone()) {
+        MuteShortcutDown = false;
+    } else {
+        const bool down = IsShortcutDown(*Services_.Keys, mute);
+        const bool newlyDown = down && !MuteShortcutDown;
+        MuteShortcutDown = down;
+        if (newlyDown) {
+            MuteChkabelClick(); // toggles, applies, stores and saves like the MUTE mark
+            muteFired = true;
+        }
+    }
+
+    const Shortcut change{ChangeShortcutKey, ChangeShortcutShift};
+    if (!change.IsNone() && IsShortcutDown(*Services_.Keys, change)) {
+        const Tick now = Services_.Tick();
+        if (!WithinMs(now, LastSwitchTick, kSwitchRepeatMs)) {
+            LastSwitchTick = now;
+            const int32_t next =
+                GlobalSettings.CurrentSetting > 3 ? 0 : GlobalSettings.CurrentSetting + 1;
+            SelectSetting(next, true);
+            // Stores the state now shown, the present InTray included, into the new slot.
+            SelectSetting(GlobalSettings.CurrentSetting, true);
+            if (InTray) {
+                UpdateTrayIcon();
+            }
+            return;
+        }
+    }
+
+    // The icon waits one tick after a mute toggle.
+    if (!muteFired && InTray) {
+        UpdateTrayIcon();
+    }
+}
+
+} // namespace levora

@@ -1,0 +1,232 @@
+#include "core/volume/VolumeGlideThread.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace levora {
+
+namespace {
+
+constexpr double MaxStep = 1048576.0;
+
+// Sum of entries [0, n) divided by the number of positive ones; non-positive
+// entries count in the sum only. `valid` is false when none is positive.
+struct PositiveAverage {
+    std::int32_t Value = 0;
+    bool Valid = false;
+};
+
+PositiveAverage AverageOfPositive(const std::int32_t* entries, std::size_t n) {
+    std::int64_t sum = 0;
+    std::int64_t positive = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        sum += entries[i];
+        positive += entries[i] > 0 ? 1 : 0;
+    }
+    if (positive == 0) {
+        return {};
+    }
+    return {static_cast<std::int32_t>(sum / positive), true};
+}
+
+} // namespace
+
+VolumeGlideThread::VolumeGlideThread(MainThreadCalls& calls, VolumeDeviceAccess device,
+                                     TickSource tick)
+    : calls_(calls), device_(std::move(device)), tick_(std::move(tick)) {}
+
+VolumeGlideThread::~VolumeGlideThread() {
+    if (worker_.joinable()) {
+        Terminate();
+        WaitFor();
+    }
+}
+
+void VolumeGlideThread::SetVolumeRange(std::int32_t volumeMin, std::int32_t volumeMax) {
+    volumeMin_.store(volumeMin);
+    volumeMax_.store(std::max(volumeMin, volumeMax));
+}
+
+void VolumeGlideThread::SetActive(bool a) {
+    Active.store(a);
+    if (!a) {
+        std::lock_guard guard(Lock);
+        TargetCount = 0;
+    }
+}
+
+void VolumeGlideThread::PushTarget(std::int32_t t) {
+    std::lock_guard guard(Lock);
+    std::copy_backward(TargetHistory.begin(), TargetHistory.end() - 1, TargetHistory.end());
+    TargetHistory[0] = t;
+    if (TargetCount < static_cast<std::int32_t>(HistoryLength)) {
+        ++TargetCount;
+    }
+}
+
+bool VolumeGlideThread::IsResponsive() {
+    std::lock_guard guard(Lock);
+    return !Faulted.load() && WithinMs(tick_(), HeartbeatTick.load(), ResponsiveLimitMs);
+}
+
+std::int32_t VolumeGlideThread::GetTargetCount() {
+    std::lock_guard guard(Lock);
+    return TargetCount;
+}
+
+std::int32_t VolumeGlideThread::GetTarget(std::size_t index) {
+    std::lock_guard guard(Lock);
+    return TargetHistory.at(index);
+}
+
+void VolumeGlideThread::Start() {
+    if (worker_.joinable()) {
+        return;
+    }
+    terminated_.store(false);
+    finished_.store(false);
+    worker_ = std::thread([this] { Execute(); });
+}
+
+void VolumeGlideThread::Terminate() {
+    terminated_.store(true);
+    { std::lock_guard guard(pauseMutex_); }
+    pauseWake_.notify_all();
+}
+
+void VolumeGlideThread::WaitFor() {
+    if (!worker_.joinable()) {
+        return;
+    }
+    calls_.ServeUntil([this] { return finished_.load(); });
+    worker_.join();
+}
+
+void VolumeGlideThread::Pause(std::chrono::milliseconds duration) {
+    std::unique_lock guard(pauseMutex_);
+    pauseWake_.wait_for(guard, duration, [this] { return terminated_.load(); });
+}
+
+void VolumeGlideThread::Execute() {
+    Faulted.store(false);
+    HeartbeatTick.store(tick_());
+    for (;;) {
+        bool worked = true;
+        try {
+            worked = RunCycle();
+        } catch (...) {
+            // A fault is permanent: the device watch sees IsResponsive turn
+            // false and restarts capture.
+            Faulted.store(true);
+        }
+        if (!worked) {
+            Pause(std::chrono::milliseconds(1));
+        }
+        HeartbeatTick.store(tick_());
+        if (terminated_.load()) {
+            break;
+        }
+        Pause(std::chrono::milliseconds(IntervalMs));
+    }
+    finished_.store(true);
+    calls_.Notify();
+}
+
+double VolumeGlideThread::VolumeStep(double O, double P, std::int32_t upParam,
+                                     std::int32_t downParam) {
+    const double R = std::log10(std::max(P, 1.0)) - std::log10(std::max(O, 1.0));
+    if (R > 0.0) {
+        const double fraction = 1.0 - static_cast<double>(upParam) / 512.0;
+        return std::min(MaxStep, O * std::pow(10.0, R * fraction / 64.0) - O);
+    }
+    if (R < 0.0) {
+        const double fraction = 1.0 - static_cast<double>(downParam) / 64.0;
+        return std::max(-MaxStep, O * std::pow(10.0, R * fraction / 64.0) - O);
+    }
+    return 0.0;
+}
+
+bool VolumeGlideThread::RunCycle() {
+    if (!Ready.load()) {
+        return false;
+    }
+    std::int32_t o = 0;
+    std::int32_t h = 0;
+    std::int32_t L = 0;
+    {
+        std::lock_guard guard(Lock);
+        if (BlockPeriodMs.load() == 0 || TargetCount == 0) {
+            return true;
+        }
+        const std::int32_t oldest = TargetHistory[static_cast<std::size_t>(TargetCount - 1)];
+        if (oldest <= 0) {
+            return true;
+        }
+        o = TargetHistory[0];
+        const PositiveAverage a15 = AverageOfPositive(TargetHistory.data(), 15);
+        h = a15.Valid && a15.Value != 0 ? a15.Value : oldest;
+        const PositiveAverage a127 = AverageOfPositive(TargetHistory.data(), 127);
+        L = a127.Valid && a127.Value != 0 ? a127.Value : h;
+    }
+
+    if (DeviceUnchanged()) {
+        DeviceVolume = static_cast<double>(knownVolume_);
+    } else if (!calls_.Synchronize([this] { ReadDeviceVolume(); })) {
+        return true;
+    }
+    const double read = DeviceVolume;
+    double O = DeviceVolume;
+    if (std::abs(O - SmoothVolume) < 1.0) {
+        // Nobody else moved the volume: keep the fractional position.
+        O = SmoothVolume;
+        DeviceVolume = O;
+    }
+
+    // About the last 2 s (h), the last 16 s (L) and the newest target (o).
+    const std::int64_t goal = h / 2 + L / 8 + (3 * static_cast<std::int64_t>(o)) / 8;
+    SmoothVolume = O + VolumeStep(O, static_cast<double>(goal), UpParam.load(), DownParam.load());
+
+    // Never write outside the device range: above the top the sound server
+    // would amplify beyond 100 %.
+    const double low = static_cast<double>(volumeMin_.load());
+    const double high = static_cast<double>(volumeMax_.load());
+    ApplyValue = static_cast<std::int32_t>(std::clamp(SmoothVolume, low, high));
+
+    // Writing back the value just read changes nothing on the device: the call to
+    // the main thread is spared (most cycles once the glide has settled).
+    if (static_cast<double>(ApplyValue) != read) {
+        calls_.Synchronize([this] { WriteApplyValue(); });
+    }
+    return true;
+}
+
+void VolumeGlideThread::ReadDeviceVolume() {
+    NoteDeviceVolume();
+    DeviceVolume = static_cast<double>(knownVolume_);
+}
+
+void VolumeGlideThread::WriteApplyValue() {
+    if (!Active.load()) {
+        return;
+    }
+    {
+        std::lock_guard guard(Lock);
+        device_.Write(static_cast<std::uint32_t>(ApplyValue));
+    }
+    // What the next cycle would read, unless something changes it meanwhile.
+    NoteDeviceVolume();
+}
+
+void VolumeGlideThread::NoteDeviceVolume() {
+    // The count is taken first: a change that slips in before the read moves it.
+    known_ = device_.Changes && device_.Changes(knownChanges_);
+    knownVolume_ = device_.Read();
+}
+
+bool VolumeGlideThread::DeviceUnchanged() const {
+    std::uint64_t changes = 0;
+    return known_ && device_.Changes(changes) && changes == knownChanges_;
+}
+
+} // namespace levora

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "platform/audio/CaptureStream.h"
+#include "core/audio/StereoSampleBlock.h"
+#include "core/audio/WavFile.h"
+#include "core/common/Tick.h"
+
+#include <QTimer>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace levora {
+
+class CaptureDevice;
+class RecordingSpool;
+
+// The per-block notification: sender, frame count and {Left, Right}, valid only
+// during the call.
+using TSampleBlockEvent =
+    std::function<void(CaptureDevice* sender, std::int32_t count, ChannelPair channels)>;
+
+// The capture device: its virtual operations are what every capture source offers,
+// and it is itself the "stereo mixer" source, recording the default source in
+// 125 ms buffers. Buffers complete on the capture stream's thread; the newest block
+// waits in a mailbox until the 31 ms BlockTimer hands it over on the main thread.
+class CaptureDevice {
+public:
+    // The PulseAudio default source and the system tick.
+    CaptureDevice();
+    CaptureDevice(CaptureStreamFactory streamFactory, TickSource tick);
+    virtual ~CaptureDevice();
+    CaptureDevice(const CaptureDevice&) = delete;
+    CaptureDevice& operator=(const CaptureDevice&) = delete;
+
+    virtual void BlockTimerTimer();
+    virtual bool GetBlock(std::int32_t& count, ChannelPair& channels);
+    virtual bool Init();
+    virtual bool Close();
+    virtual bool StartRecording();
+    virtual bool StopRecording();
+    virtual std::string GetErrorText() const;
+    virtual bool Start();
+    virtual bool ClearRecording();
+    virtual bool SetOnBlock(TSampleBlockEvent onBlock);
+    // Writes the recording, as the device delivered it, to `fileName` (UTF-8) as a
+    // WAV file; false with the reason in the error text.
+    virtual bool SaveRecording(const std::string& fileName);
+    virtual bool IsAlive();
+    virtual std::int32_t IsLoopback();
+
+    // A copy taken under the hand-over lock.
+    std::vector<std::uint8_t> GetLatestRaw() const;
+
+    // Recordings are spooled to disk in this private folder while they run
+    // (RecordingSpoolFolder() unless set).
+    void SetRecordingFolder(std::string folder);
+    // Completes the recording and leaves it in the spool folder under `name`,
+    // for when Levora ends while recording; its path goes to `keptPath`.
+    bool KeepRecording(const std::string& name, std::string& keptPath);
+
+protected:
+    static constexpr std::int32_t BlockPeriodMs = 125;
+    // 125 ms of 44100 Hz 16-bit stereo; not rounded to whole frames.
+    static constexpr std::int32_t BufferBytes = BlockPeriodMs * 176400 / 1000;
+    // A stream that has not delivered its first buffer yet is still being set
+    // up by the sound server (slow on a cold start): it is not dead before this.
+    static constexpr std::uint32_t kStartupGraceMs = 2000;
+    static constexpr int kCloseWaitRounds = 16;
+    static constexpr int kCloseWaitMs = 10;
+
+    // The completion handler; runs on the capture stream's thread.
+    void OnBufferDone(const std::uint8_t* bytes, std::int32_t count);
+    // Keeps the newest block's bytes as LatestRaw, and a copy of them while recording.
+    void PublishRaw(const std::uint8_t* bytes, std::size_t count);
+    // The block that GetBlock hands out. A subclass that delivers its blocks itself,
+    // without the capture stream, fills it.
+    StereoSampleBlock& DeliveryBlock();
+    // Starts a new spool for sound in `format`, dropping the previous recording.
+    bool BeginRecording(const WaveFormatRecord& format);
+
+    std::string ErrorText;
+    TSampleBlockEvent OnBlock;
+    std::unique_ptr<QTimer> BlockTimer;
+    TickSource Tick_;
+    std::atomic<Tick> LastArrivalTick{0};
+    std::atomic<bool> AwaitingFirstBuffer{false};
+    std::atomic<bool> Recording{false};
+    // The capture format as a WAV file records it.
+    WaveFormatRecord Format;
+
+private:
+    // Running and Closing live in one byte so the handler clears both in one store.
+    static constexpr std::uint8_t kRunning = 1;
+    static constexpr std::uint8_t kClosing = 2;
+
+    void WaitForHandlerAcknowledgement();
+    void FreeBlockTimer();
+
+    CaptureStreamFactory StreamFactory;
+    std::unique_ptr<CaptureStream> Stream;
+    std::atomic<std::uint8_t> Flags{0};
+    bool Delivering = false;
+
+    // Three block slots: the handler fills `WriteSlot` alone, then swaps it with
+    // `ReadySlot` under the lock; delivery swaps `ReadySlot` with `DeliverSlot`.
+    // Newest wins and no block is read while it is written.
+    mutable std::mutex HandOver;
+    std::unique_ptr<std::array<StereoSampleBlock, 3>> Slots;
+    int WriteSlot = 0;
+    int ReadySlot = 1;
+    int DeliverSlot = 2;
+    bool BlockReady = false;
+    const std::int32_t* Pair[2] = {nullptr, nullptr};
+    std::vector<std::uint8_t> LatestRaw;
+    // Replaced only on the main thread, under HandOver; the handler appends under it.
+    std::unique_ptr<RecordingSpool> Spool;
+    std::string RecordingFolder;
+};
+
+} // namespace levora

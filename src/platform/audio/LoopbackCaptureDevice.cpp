@@ -1,0 +1,256 @@
+#include "platform/audio/LoopbackCaptureDevice.h"
+
+#include "core/audio/LoopbackSamples.h"
+#include "platform/audio/pulse/PulseLoopbackClient.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace levora {
+
+namespace {
+
+constexpr int kPollMs = 10;
+constexpr std::chrono::milliseconds kPollWait{kPollMs};
+// An event that finds its block waiting still sleeps twice: first, and once after
+// taking the packets.
+constexpr int kEventWithBlockMs = 2 * kPollMs;
+
+// The loopback device records through its client, never through a capture stream.
+std::unique_ptr<CaptureStream> NoCaptureStream() {
+    return nullptr;
+}
+
+} // namespace
+
+class LoopbackCaptureDevice::GatherHost : public LoopbackGatherHost {
+public:
+    explicit GatherHost(LoopbackCaptureDevice& device)
+        : device_(device), generation_(device.ClientGeneration) {}
+
+    LoopbackPacketSource* Source() override {
+        return device_.ClientGeneration == generation_ ? device_.Client.get() : nullptr;
+    }
+    bool DeviceCheck() override {
+        return device_.Client != nullptr && device_.Client->IsStillDefault();
+    }
+    void IdleWait() override {
+        std::this_thread::sleep_for(kPollWait);
+        QCoreApplication::processEvents();
+    }
+
+private:
+    LoopbackCaptureDevice& device_;
+    std::uint64_t generation_;
+};
+
+LoopbackCaptureDevice::LoopbackCaptureDevice()
+    : LoopbackCaptureDevice(PulseLoopbackClientFactory(BlockPeriodMs), SystemTick) {}
+
+LoopbackCaptureDevice::LoopbackCaptureDevice(LoopbackClientFactory clientFactory, TickSource tick)
+    : CaptureDevice(NoCaptureStream, std::move(tick)), ClientFactory(std::move(clientFactory)) {}
+
+LoopbackCaptureDevice::~LoopbackCaptureDevice() {
+    ReleaseAll();
+}
+
+bool LoopbackCaptureDevice::Init() {
+    ReleaseAll();
+    LoopbackOpenFailure failure = LoopbackOpenFailure::Server;
+    std::unique_ptr<LoopbackClient> client = ClientFactory ? ClientFactory(failure) : nullptr;
+    if (client == nullptr) {
+        ErrorText = LoopbackFailureText(failure);
+        // Not alive until an Init succeeds, so the capture watch keeps retrying.
+        ErrorFlag = true;
+        return false;
+    }
+    const LoopbackFormat format = client->Format();
+    SampleRate = format.SampleRate;
+    Channels = format.Channels;
+    BitsPerSample = format.BitsPerSample;
+    SamplesPerBlock = SamplesPerBlockOf(BlockPeriodMs, Channels, SampleRate);
+    Client = std::move(client);
+    ++ClientGeneration;
+    Client->WakeWhenWaiting(BlockFrames(), [this] {
+        QMetaObject::invokeMethod(WakeTarget.get(), [this] { OnBlockWaiting(); },
+                                  Qt::QueuedConnection);
+    });
+
+    Recording = false;
+    WavFormat = Pcm16Format(SampleRate, Channels, 18);
+    ErrorFlag = false;
+    CaptureTimer = std::make_unique<QTimer>();
+    // Its wait is part of the block spacing: a coarse timer would stretch it.
+    CaptureTimer->setTimerType(Qt::PreciseTimer);
+    CaptureTimer->setInterval(BlockPeriodMs / 2);
+    QObject::connect(CaptureTimer.get(), &QTimer::timeout, [this] { CaptureTimerTimer(); });
+    return true;
+}
+
+bool LoopbackCaptureDevice::Start() {
+    // After a failed Init there is nothing to start; the capture watch retries.
+    if (Client == nullptr) {
+        ErrorFlag = true;
+        return false;
+    }
+    if (Started || !Client->Start()) {
+        ReleaseAll();
+        ErrorText = kLoopbackStartFailedText;
+        ErrorFlag = true;
+        return false;
+    }
+    Started = true;
+    LastArrivalTick = Tick_();
+    CaptureTimer->start();
+    return true;
+}
+
+bool LoopbackCaptureDevice::StartRecording() {
+    return BeginRecording(WavFormat);
+}
+
+bool LoopbackCaptureDevice::Close() {
+    if (CaptureTimer != nullptr) {
+        CaptureTimer->stop();
+    }
+    bool stopped = true;
+    if (Client != nullptr && !Client->Stop()) {
+        ErrorText = kLoopbackStopFailedText;
+        stopped = false;
+    }
+    // Released also after a failed stop, so the next Init and Start begin afresh.
+    const bool released = ReleaseAll();
+    return stopped && released;
+}
+
+bool LoopbackCaptureDevice::IsAlive() {
+    return !ErrorFlag;
+}
+
+std::int32_t LoopbackCaptureDevice::IsLoopback() {
+    return 1;
+}
+
+bool LoopbackCaptureDevice::ReleaseAll() {
+    try {
+        FreeCaptureTimer();
+        Client.reset();
+        ++ClientGeneration;
+        Started = false;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void LoopbackCaptureDevice::FreeCaptureTimer() {
+    if (CaptureTimer == nullptr) {
+        return;
+    }
+    CaptureTimer->stop();
+    CaptureTimer->disconnect();
+    // Released from inside its own event: the timer is still emitting.
+    if (InCaptureEvent) {
+        CaptureTimer.release()->deleteLater();
+    } else {
+        CaptureTimer.reset();
+    }
+}
+
+std::int32_t LoopbackCaptureDevice::BlockFrames() const {
+    return LoopbackBlockFrames(SamplesPerBlock, Channels);
+}
+
+int LoopbackCaptureDevice::NextEventDelayMs(GatherResult delivered) {
+    // After a block of silence the next event comes sooner: its first sleep and
+    // empty polls take the place of the timer's wait, and blocks stay one block
+    // period apart instead of drifting to 150 ms.
+    if (delivered == GatherResult::Silence) {
+        return BlockPeriodMs - (kIdlePollsBeforeDeviceCheck + 2) * kPollMs;
+    }
+    // A block that waits already is taken one block period after this one.
+    if (Client != nullptr && Client->WaitingFrames() >= BlockFrames()) {
+        return BlockPeriodMs - kEventWithBlockMs;
+    }
+    // Otherwise the client's wake brings the next block; the timer only stands in
+    // for it when the sound stops.
+    return BlockPeriodMs + BlockPeriodMs / 2;
+}
+
+void LoopbackCaptureDevice::OnBlockWaiting() {
+    // A wake that was overtaken (an event took the block meanwhile) is dropped.
+    if (!Started || Client == nullptr || CaptureTimer == nullptr || InCaptureEvent ||
+        Client->WaitingFrames() < BlockFrames()) {
+        return;
+    }
+    // The event keeps blocks a block period apart: start it when that costs no
+    // further wait.
+    const Tick elapsed = Tick_() - LastArrivalTick;
+    const auto due = static_cast<Tick>(BlockPeriodMs - kEventWithBlockMs);
+    if (elapsed < due) {
+        CaptureTimer->start(static_cast<int>(due - elapsed));
+        return;
+    }
+    CaptureTimerTimer();
+}
+
+void LoopbackCaptureDevice::CaptureTimerTimer() {
+    if (CaptureTimer == nullptr || InCaptureEvent) {
+        return;
+    }
+    CaptureTimer->stop();
+    ErrorFlag = false;
+    std::this_thread::sleep_for(kPollWait);
+    InCaptureEvent = true;
+    struct EndOfEvent {
+        bool& flag;
+        ~EndOfEvent() { flag = false; }
+    } endOfEvent{InCaptureEvent};
+
+    try {
+        const std::uint64_t generation = ClientGeneration;
+        GatherHost host(*this);
+        std::vector<std::int16_t> values;
+        const GatherResult result =
+            GatherBlock(host, {SampleRate, Channels, BitsPerSample}, SamplesPerBlock, values);
+        switch (result) {
+        case GatherResult::Closed:
+            ErrorFlag = false;
+            return;
+        case GatherResult::Failed:
+            // Capture stays stopped until the capture watch restarts it.
+            ErrorFlag = true;
+            return;
+        case GatherResult::Complete:
+        case GatherResult::Silence:
+            break;
+        }
+
+        const Tick elapsed = Tick_() - LastArrivalTick;
+        if (elapsed < static_cast<Tick>(BlockPeriodMs)) {
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(static_cast<Tick>(BlockPeriodMs) - elapsed));
+        }
+        PublishRaw(reinterpret_cast<const std::uint8_t*>(values.data()),
+                   values.size() * sizeof(std::int16_t));
+        AssembleBlock(values, Channels, DeliveryBlock());
+        std::int32_t count = 0;
+        ChannelPair channels = nullptr;
+        if (OnBlock && GetBlock(count, channels) && count > 0) {
+            OnBlock(this, count, channels);
+        }
+        LastArrivalTick = Tick_();
+        // The receiver may have closed or reopened the device meanwhile.
+        if (CaptureTimer != nullptr && generation == ClientGeneration) {
+            CaptureTimer->start(NextEventDelayMs(result));
+        }
+    } catch (...) {
+        ErrorFlag = true;
+    }
+}
+
+} // namespace levora

@@ -1,0 +1,389 @@
+#include "core/volume/VolumeGlideThread.h"
+#include "../common/WakeCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace levora {
+namespace {
+using testing::WakeCounter;
+
+struct FakeDevice {
+    std::uint32_t Volume = 0;
+    std::vector<std::uint32_t> Writes;
+    int Reads = 0;
+    bool FailReads = false;
+    std::thread::id LastCaller;
+    // Counts the changes of Volume when set, as the sound server's endpoint does;
+    // unset, the device cannot tell.
+    std::optional<std::uint64_t> Changes;
+
+    VolumeDeviceAccess Access() {
+        return {[this] {
+                    ++Reads;
+                    LastCaller = std::this_thread::get_id();
+                    if (FailReads) {
+                        throw std::runtime_error("no sound server");
+                    }
+                    return Volume;
+                },
+                [this](std::uint32_t v) {
+                    Writes.push_back(v);
+                    LastCaller = std::this_thread::get_id();
+                    Volume = v;
+                    if (Changes) {
+                        ++*Changes;
+                    }
+                },
+                [this](std::uint64_t& count) {
+                    count = Changes.value_or(0);
+                    return Changes.has_value();
+                }};
+    }
+};
+
+int32_t UpParamFor(int32_t upSpeed) {
+    return 513 - upSpeed;
+}
+int32_t DownParamFor(int32_t downSpeed) {
+    return 65 - downSpeed;
+}
+
+// One thread driven cycle by cycle on the test thread, which is the main thread.
+class VolumeCycle : public ::testing::Test {
+protected:
+    VolumeCycle() {
+        thread.SetBlockPeriod(125);
+        thread.SetReady(true);
+        SetSpeeds(320, 40);
+    }
+    void SetSpeeds(int32_t up, int32_t down) {
+        thread.SetUpParam(UpParamFor(up));
+        thread.SetDownParam(DownParamFor(down));
+    }
+    void PushMany(int32_t target, int n) {
+        for (int i = 0; i < n; ++i) {
+            thread.PushTarget(target);
+        }
+    }
+    void Cycles(int n) {
+        for (int i = 0; i < n; ++i) {
+            thread.RunCycle();
+        }
+    }
+
+    Tick now = 0;
+    MainThreadCalls calls;
+    FakeDevice device;
+    VolumeGlideThread thread{calls, device.Access(), [this] { return now; }};
+};
+
+struct StepCase {
+    uint32_t Device;
+    int32_t Target;
+    int32_t UpSpeed;
+    int32_t DownSpeed;
+    double Smooth;
+    uint32_t Written;
+};
+
+TEST_F(VolumeCycle, OneLogarithmicStepTowardsTheGoal) {
+    const StepCase cases[] = {
+        {20000, 40000, 320, 40, 20135.41, 20135}, // up at the default speed
+        {40000, 20000, 320, 40, 39736.88, 39736}, // down at the default speed
+        {20000, 40000, 1, 40, 20000.0, 20000},    // up speed 1 freezes rising
+        {40000, 20000, 320, 1, 40000.0, 40000},   // down speed 1 freezes falling
+        {0, 40000, 320, 40, 0.0, 0},              // a silent device stays silent
+    };
+    // A value equal to the one read is not written again: it would change nothing.
+    for (const auto& c : cases) {
+        MainThreadCalls localCalls;
+        FakeDevice fake;
+        fake.Volume = c.Device;
+        VolumeGlideThread t(localCalls, fake.Access(), [] { return Tick{0}; });
+        t.SetBlockPeriod(125);
+        t.SetReady(true);
+        t.SetUpParam(UpParamFor(c.UpSpeed));
+        t.SetDownParam(DownParamFor(c.DownSpeed));
+        for (int i = 0; i < 127; ++i) {
+            t.PushTarget(c.Target);
+        }
+        t.RunCycle();
+        EXPECT_NEAR(t.GetSmoothVolume(), c.Smooth, 0.01) << c.Device << "->" << c.Target;
+        EXPECT_EQ(fake.Volume, c.Written);
+        EXPECT_EQ(fake.Writes.size(), c.Written == c.Device ? 0U : 1U);
+    }
+}
+
+// The read is spared while the device's change count stands still, and made again
+// once it moves; a device that cannot count is read every cycle.
+TEST_F(VolumeCycle, ReadsOnlyWhenTheDeviceMayHaveChanged) {
+    for (const bool counted : {true, false}) {
+        MainThreadCalls localCalls;
+        FakeDevice fake;
+        fake.Volume = 40000;
+        if (counted) {
+            fake.Changes = 0;
+        }
+        VolumeGlideThread t(localCalls, fake.Access(), [] { return Tick{0}; });
+        t.SetBlockPeriod(125);
+        t.SetReady(true);
+        for (int i = 0; i < 127; ++i) {
+            t.PushTarget(40000);
+        }
+        for (int i = 0; i < 10; ++i) {
+            t.RunCycle();
+        }
+        EXPECT_EQ(fake.Reads, counted ? 1 : 10) << "counted " << counted;
+        EXPECT_TRUE(fake.Writes.empty());
+
+        // Another program lowers the volume: the next cycle sees it and climbs back.
+        fake.Volume = 20000;
+        if (counted) {
+            ++*fake.Changes;
+        }
+        t.RunCycle();
+        ASSERT_EQ(fake.Writes.size(), 1U) << "counted " << counted;
+        EXPECT_GT(fake.Writes[0], 20000U);
+        EXPECT_LT(fake.Writes[0], 21000U);
+    }
+}
+
+TEST_F(VolumeCycle, SpeedOneFreezesADirectionOverManyCycles) {
+    SetSpeeds(1, 40);
+    device.Volume = 20000;
+    PushMany(40000, 127);
+    Cycles(200);
+    EXPECT_EQ(device.Volume, 20000U);
+
+    SetSpeeds(320, 1);
+    PushMany(10000, 127);
+    Cycles(200);
+    EXPECT_EQ(device.Volume, 20000U);
+}
+
+TEST_F(VolumeCycle, SteadyTargetsSettleOnTheGoal) {
+    device.Volume = 65535;
+    PushMany(40000, 127);
+    Cycles(6000);
+    EXPECT_EQ(device.Volume, 40000U);
+
+    // From below the glide approaches the goal without passing it, so the
+    // written whole value stays one short while the fractional one arrives.
+    device.Volume = 20000;
+    Cycles(6000);
+    EXPECT_EQ(device.Volume, 39999U);
+    EXPECT_NEAR(thread.GetSmoothVolume(), 40000.0, 1e-6);
+}
+
+TEST_F(VolumeCycle, KeepsItsFractionalPositionWhileNobodyElseMovesTheVolume) {
+    device.Volume = 20000;
+    PushMany(40000, 127);
+    Cycles(2);
+    const double expected = 20135.41 + VolumeGlideThread::VolumeStep(20135.41, 40000, 193, 25);
+    EXPECT_NEAR(thread.GetSmoothVolume(), expected, 0.01);
+
+    device.Volume = 30000; // moved by someone else: start from the device
+    Cycles(1);
+    EXPECT_NEAR(thread.GetSmoothVolume(),
+                30000 + VolumeGlideThread::VolumeStep(30000, 40000, 193, 25), 1e-6);
+}
+
+// Goal = h/2 + L/8 + 3o/8, where h and L average the newest 15 and 127 entries
+// over their positive ones only, and o is the newest target.
+TEST_F(VolumeCycle, GoalAveragesCountOnlyPositiveEntriesAndTruncateTowardZero) {
+    struct GoalCase {
+        std::vector<int32_t> Pushes; // oldest first
+        int64_t Goal;
+    };
+    const GoalCase cases[] = {
+        {{30000, 0, 0, 0}, 15000 + 3750 + 0},
+        {{30000, -10001}, (30000 - 10001) / 2 + (30000 - 10001) / 8 + (3 * -10001) / 8},
+        {{40000, 40000, 20000}, 100000 / 3 / 2 + 100000 / 3 / 8 + 60000 / 8},
+    };
+    for (const auto& c : cases) {
+        MainThreadCalls localCalls;
+        FakeDevice fake;
+        fake.Volume = 50000;
+        VolumeGlideThread t(localCalls, fake.Access(), [] { return Tick{0}; });
+        t.SetBlockPeriod(125);
+        t.SetReady(true);
+        t.SetUpParam(193);
+        t.SetDownParam(25);
+        for (const int32_t p : c.Pushes) {
+            t.PushTarget(p);
+        }
+        t.RunCycle();
+        const double goal = static_cast<double>(c.Goal);
+        EXPECT_DOUBLE_EQ(t.GetSmoothVolume(),
+                         50000 + VolumeGlideThread::VolumeStep(50000, goal, 193, 25));
+    }
+}
+
+TEST_F(VolumeCycle, AfterDeactivationOlderEntriesStillShapeTheAverages) {
+    device.Volume = 40000;
+    PushMany(40000, 127);
+    thread.SetActive(false);
+    EXPECT_EQ(thread.GetTargetCount(), 0);
+    thread.SetActive(true);
+    thread.PushTarget(20000);
+    EXPECT_EQ(thread.GetTargetCount(), 1);
+    thread.RunCycle();
+    const int32_t h = (20000 + 14 * 40000) / 15;
+    const int32_t L = (20000 + 126 * 40000) / 127;
+    const double goal = h / 2 + L / 8 + (3 * 20000) / 8;
+    EXPECT_DOUBLE_EQ(thread.GetSmoothVolume(),
+                     40000 + VolumeGlideThread::VolumeStep(40000, goal, 193, 25));
+}
+
+TEST_F(VolumeCycle, IdlesWithoutWorkToDo) {
+    device.Volume = 30000;
+    // Not ready: nothing happens, the caller pauses.
+    thread.SetReady(false);
+    thread.PushTarget(40000);
+    EXPECT_FALSE(thread.RunCycle());
+    thread.SetReady(true);
+    // No block period yet.
+    thread.SetBlockPeriod(0);
+    EXPECT_TRUE(thread.RunCycle());
+    thread.SetBlockPeriod(125);
+    // No valid target.
+    thread.SetActive(false);
+    thread.SetActive(true);
+    thread.RunCycle();
+    // The oldest valid target is not positive.
+    thread.PushTarget(0);
+    thread.RunCycle();
+    EXPECT_EQ(device.Reads, 0);
+    EXPECT_TRUE(device.Writes.empty());
+}
+
+TEST_F(VolumeCycle, InactiveThreadReadsButDoesNotWrite) {
+    device.Volume = 30000;
+    PushMany(40000, 10);
+    thread.SetActive(false);
+    thread.PushTarget(40000); // pushed after deactivation, still inactive
+    Cycles(3);
+    EXPECT_EQ(device.Reads, 3);
+    EXPECT_TRUE(device.Writes.empty());
+}
+
+TEST_F(VolumeCycle, HistoryKeepsTheNewest1024Targets) {
+    for (int32_t i = 1; i <= 1030; ++i) {
+        thread.PushTarget(i);
+    }
+    EXPECT_EQ(thread.GetTargetCount(), 1024);
+    EXPECT_EQ(thread.GetTarget(0), 1030);
+    EXPECT_EQ(thread.GetTarget(1023), 7);
+}
+
+TEST_F(VolumeCycle, WrittenValueStaysInsideTheDeviceRange) {
+    // An overshooting estimate may ask for more than the top of the range.
+    device.Volume = 65535;
+    PushMany(90000, 127);
+    Cycles(50);
+    EXPECT_GT(thread.GetSmoothVolume(), 65535.0);
+    for (const uint32_t w : device.Writes) {
+        EXPECT_LE(w, 65535U);
+    }
+
+    thread.SetVolumeRange(1000, 50000);
+    device.Writes.clear();
+    device.Volume = 1000;
+    PushMany(1, 127);
+    Cycles(50);
+    for (const uint32_t w : device.Writes) {
+        EXPECT_GE(w, 1000U);
+    }
+}
+
+// --- the real worker thread ---
+
+class VolumeWorker : public ::testing::Test {
+protected:
+    VolumeWorker() {
+        device.Volume = 20000;
+        thread.SetBlockPeriod(125);
+        thread.SetUpParam(193);
+        thread.SetDownParam(25);
+        for (int i = 0; i < 127; ++i) {
+            thread.PushTarget(40000);
+        }
+        thread.SetReady(true);
+    }
+
+    std::atomic<Tick> now{5000};
+    MainThreadCalls calls;
+    WakeCounter wakes{calls};
+    FakeDevice device;
+    VolumeGlideThread thread{calls, device.Access(), [this] { return now.load(); }};
+};
+
+TEST_F(VolumeWorker, WaitForServesTheWorkerBlockedInSynchronize) {
+    thread.Start();
+    ASSERT_TRUE(wakes.WaitFor(1)); // the worker now waits for its device read
+    thread.SetReady(false);
+    thread.Terminate();
+    thread.WaitFor();
+    EXPECT_GE(device.Reads, 1);
+    ASSERT_FALSE(device.Writes.empty()); // the cycle in progress finished its write
+    EXPECT_EQ(device.Writes[0], 20135U);
+    EXPECT_EQ(device.LastCaller, std::this_thread::get_id());
+}
+
+TEST_F(VolumeWorker, WaitForReturnsWhenTheQueueIsShutDown) {
+    thread.Start();
+    ASSERT_TRUE(wakes.WaitFor(1));
+    calls.Shutdown();
+    thread.Terminate();
+    thread.WaitFor();
+    EXPECT_EQ(device.Reads, 0);
+    EXPECT_TRUE(device.Writes.empty());
+}
+
+TEST_F(VolumeWorker, ResponsiveUntilAMissedSecond) {
+    thread.Start();
+    ASSERT_TRUE(wakes.WaitFor(1)); // blocked in Synchronize: no heartbeat meanwhile
+    now = 5000 + 1000;
+    EXPECT_TRUE(thread.IsResponsive());
+    now = 5000 + 1001;
+    EXPECT_FALSE(thread.IsResponsive());
+
+    // Serve the read and the write; the cycle's end renews the heartbeat,
+    // which has happened once the next cycle asks again.
+    calls.ServePending();
+    ASSERT_TRUE(wakes.WaitFor(2));
+    calls.ServePending();
+    ASSERT_TRUE(wakes.WaitFor(3));
+    EXPECT_TRUE(thread.IsResponsive());
+    thread.Terminate();
+    thread.WaitFor();
+}
+
+TEST_F(VolumeWorker, AFaultIsPermanent) {
+    device.FailReads = true;
+    thread.Start();
+    ASSERT_TRUE(wakes.WaitFor(1));
+    calls.ServePending(); // the read throws on the main thread, the cycle faults
+    ASSERT_TRUE(wakes.WaitFor(2));
+    EXPECT_TRUE(thread.IsFaulted());
+    EXPECT_FALSE(thread.IsResponsive());
+    device.FailReads = false;
+    calls.ServePending();
+    ASSERT_TRUE(wakes.WaitFor(3));
+    EXPECT_FALSE(thread.IsResponsive());
+    thread.Terminate();
+    thread.WaitFor();
+}
+
+} // namespace
+} // namespace levora
