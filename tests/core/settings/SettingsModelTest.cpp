@@ -16,7 +16,7 @@ const std::string kSetting = std::string(kLevoraRegistryKey) + "\\SETTING";
 const std::string kLoudness = std::string(kLevoraRegistryKey) + "\\LOUDNESS";
 
 // Every test runs on its own store in memory and collects what the user is told.
-class LevoraDefTest : public ::testing::Test {
+class SettingsModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallRegistryBackend(
@@ -56,7 +56,7 @@ protected:
 
 } // namespace
 
-TEST_F(LevoraDefTest, AnEmptyStoreGivesEveryDefault) {
+TEST_F(SettingsModelTest, AnEmptyStoreGivesEveryDefault) {
     LoadSettings();
     const LevoraSettings& s = GlobalSettings;
     EXPECT_EQ(s.Language, 0);
@@ -94,7 +94,7 @@ TEST_F(LevoraDefTest, AnEmptyStoreGivesEveryDefault) {
     EXPECT_EQ(storage_->writes, 0); // loading writes nothing
 }
 
-TEST_F(LevoraDefTest, ASaveWritesAll94ValuesUnderTheirNamesInOrder) {
+TEST_F(SettingsModelTest, ASaveWritesAll94ValuesUnderTheirNamesInOrder) {
     SaveSettings();
     const std::vector<std::string> expected = {"設定番号",
                                                "Ｘ座標",
@@ -195,7 +195,7 @@ TEST_F(LevoraDefTest, ASaveWritesAll94ValuesUnderTheirNamesInOrder) {
     EXPECT_EQ(*Get("CHANGESHORTCUTSTR"), RegValue::Sz(""));
 }
 
-TEST_F(LevoraDefTest, StoredFormsReadAndWriteBackAsTheyShould) {
+TEST_F(SettingsModelTest, StoredFormsReadAndWriteBackAsTheyShould) {
     struct Case {
         const char* name;
         RegValue stored;
@@ -245,7 +245,7 @@ TEST_F(LevoraDefTest, StoredFormsReadAndWriteBackAsTheyShould) {
 
 // Each ranged value below, inside and above its range: the value used, the
 // message, and what the next save writes.
-TEST_F(LevoraDefTest, RangedValuesAreBroughtIntoTheirRangeAtLoad) {
+TEST_F(SettingsModelTest, RangedValuesAreBroughtIntoTheirRangeAtLoad) {
     struct Case {
         const char* name;
         std::int32_t stored;
@@ -297,7 +297,7 @@ TEST_F(LevoraDefTest, RangedValuesAreBroughtIntoTheirRangeAtLoad) {
     }
 }
 
-TEST_F(LevoraDefTest, OnlyTheValuesOutOfRangeChangeAndTheyAreToldInOneMessage) {
+TEST_F(SettingsModelTest, OnlyTheValuesOutOfRangeChangeAndTheyAreToldInOneMessage) {
     Put("Ｘ座標", RegValue::Sz("-20"));
     Put("反応速度２", RegValue::Sz("70"));
     Put("SILENTAVGVOLTIME", RegValue::Dword(12));
@@ -321,7 +321,7 @@ TEST_F(LevoraDefTest, OnlyTheValuesOutOfRangeChangeAndTheyAreToldInOneMessage) {
     EXPECT_EQ(messages_.size(), 1u);
 }
 
-TEST_F(LevoraDefTest, ReadsLoudnessAndKeepsValuesItDoesNotKnow) {
+TEST_F(SettingsModelTest, ReadsLoudnessAndKeepsValuesItDoesNotKnow) {
     storage_->document.Set(kLoudness, "LOUDNESS03", RegValue::Dword(0xFFFFFFF6));
     storage_->document.Set(kLoudness, "LOUDNESS19", RegValue::Sz("10"));
     Put("FutureOption", RegValue::Raw(11, {1, 2, 3, 4, 5, 6, 7, 8}));
@@ -337,7 +337,7 @@ TEST_F(LevoraDefTest, ReadsLoudnessAndKeepsValuesItDoesNotKnow) {
     EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(LevoraDefTest, ALoadAndASaveWithoutChangesWriteNothing) {
+TEST_F(SettingsModelTest, ALoadAndASaveWithoutChangesWriteNothing) {
     SaveSettings();
     ASSERT_EQ(storage_->writes, 1);
     const RegistryDocument before = storage_->document;
@@ -347,7 +347,7 @@ TEST_F(LevoraDefTest, ALoadAndASaveWithoutChangesWriteNothing) {
     EXPECT_EQ(storage_->document, before);
 }
 
-TEST_F(LevoraDefTest, AValueOfAnUnexpectedTypeIsNamedOnceAndReadAsItsDefault) {
+TEST_F(SettingsModelTest, AValueOfAnUnexpectedTypeIsNamedOnceAndReadAsItsDefault) {
     Put("LANGUAGE", RegValue::Dword(1));
     Put("Ｘ座標", RegValue::Raw(kRegBinary, {1, 2}));
     Put("SN3", RegValue::Dword(3));
@@ -366,7 +366,7 @@ TEST_F(LevoraDefTest, AValueOfAnUnexpectedTypeIsNamedOnceAndReadAsItsDefault) {
     EXPECT_EQ(messages_.size(), 1u);
 }
 
-TEST_F(LevoraDefTest, AFailedSaveIsToldOnceAndTriedAgain) {
+TEST_F(SettingsModelTest, AFailedSaveIsToldOnceAndTriedAgain) {
     LoadSettings();
     GlobalSettings.Slots[1].MaxAvgVolDb = -40;
     storage_->failWrites = true;
@@ -391,4 +391,47 @@ TEST_F(LevoraDefTest, AFailedSaveIsToldOnceAndTriedAgain) {
     SaveSettings(); // a new failure after a success is told again
     ASSERT_EQ(messages_.size(), 2u);
     EXPECT_THAT(messages_[1], HasSubstr("could not be saved"));
+}
+
+TEST_F(SettingsModelTest, DeviceBindingsAndLeftAloneProgramsKeepTheirOwnValues) {
+    GlobalSettings.OutputBindings = {{"alsa_output.usb", "USB Headset", 1}, {"hdmi", "HDMI", 4}};
+    GlobalSettings.LeftAlonePrograms = {"Music Player", "ゲーム"};
+    SaveSettings();
+    EXPECT_EQ(*Get("OUTPUTDEVICECOUNT"), RegValue::Dword(2));
+    EXPECT_EQ(*Get("OUTPUTDEVICE2"), RegValue::Sz("hdmi"));
+    EXPECT_EQ(*Get("OUTPUTDEVICESETTING1"), RegValue::Dword(1));
+    EXPECT_EQ(*Get("LEAVEALONE2"), RegValue::Sz("ゲーム"));
+
+    GlobalSettings = {};
+    LoadSettings();
+    EXPECT_EQ(GlobalSettings.OutputBindings,
+              (std::vector<OutputBinding>{{"alsa_output.usb", "USB Headset", 1}, {"hdmi", "HDMI", 4}}));
+    EXPECT_EQ(GlobalSettings.LeftAlonePrograms, (std::vector<std::string>{"Music Player", "ゲーム"}));
+
+    // Emptied lists are written as empty, so they do not come back.
+    GlobalSettings.OutputBindings.clear();
+    GlobalSettings.LeftAlonePrograms.clear();
+    SaveSettings();
+    LoadSettings();
+    EXPECT_TRUE(GlobalSettings.OutputBindings.empty());
+    EXPECT_TRUE(GlobalSettings.LeftAlonePrograms.empty());
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(SettingsModelTest, HandEditedListsLoadWhatMakesSense) {
+    Put("OUTPUTDEVICECOUNT", RegValue::Dword(3));
+    Put("OUTPUTDEVICE1", RegValue::Sz("speakers"));
+    Put("OUTPUTDEVICESETTING1", RegValue::Dword(9)); // no such setting: the first
+    // entry 2 is missing altogether and is dropped
+    Put("OUTPUTDEVICE3", RegValue::Sz("headset"));
+    Put("OUTPUTDEVICESETTING3", RegValue::Dword(2));
+    Put("LEAVEALONECOUNT", RegValue::Dword(1000000)); // no endless allocation
+    Put("LEAVEALONE1", RegValue::Sz("player"));
+    LoadSettings();
+    EXPECT_EQ(GlobalSettings.OutputBindings,
+              (std::vector<OutputBinding>{{"speakers", "", 0}, {"headset", "", 2}}));
+    EXPECT_EQ(GlobalSettings.LeftAlonePrograms, std::vector<std::string>{"player"});
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_THAT(messages_[0], HasSubstr("OUTPUTDEVICESETTING1"));
+    EXPECT_THAT(messages_[0], HasSubstr("LEAVEALONECOUNT"));
 }
