@@ -7,6 +7,7 @@
 #include "platform/desktop/DesktopOpener.h"
 #include "app/graphs/BandColumnsGraph.h"
 #include "platform/keys/KeyState.h"
+#include "platform/shortcuts/GlobalShortcuts.h"
 #include "app/recording/SaveRecording.h"
 #include "platform/tray/TrayIcon.h"
 #include "core/volume/DecideVolume.h"
@@ -33,6 +34,7 @@ class BlendedLabel;
 class BlendedPaintBox;
 class CircleMark;
 class CaptureDevice;
+class DesktopShortcuts;
 class VolumeGlideThread;
 class ForcedVolumeDialog;
 class AboutBox;
@@ -54,6 +56,7 @@ public:
         std::function<std::unique_ptr<CaptureDevice>()> MakeLoopbackDevice;
         TickSource Tick = SystemTick;
         std::unique_ptr<KeyState> Keys = MakeSystemKeyState();
+        std::unique_ptr<GlobalShortcuts> Shortcuts = MakeSystemGlobalShortcuts();
         std::unique_ptr<TrayIcon> Tray = MakeSystemTrayIcon();
         std::unique_ptr<DesktopOpener> Opener = MakeSystemDesktopOpener();
         // Where to save a recording; the empty text when the user cancels.
@@ -245,6 +248,9 @@ private:
     QString MuteShortcutText() const;
     void ShowMuteShortcut(const std::string& text);
     void NoteShortcutSessionLimit();
+    void ShortcutsChanged();
+    void RequestDesktopShortcuts();
+    void NoteDesktopRefusal();
 
     // Tray.
     void CreateTrayIcons();
@@ -353,6 +359,11 @@ private:
     // The mute shortcut toggles once per press: it waits for the release.
     bool MuteShortcutDown = false;
     bool SessionLimitNoted = false;
+    // Where other programs' keys are hidden (Wayland), the desktop binds the shortcuts.
+    std::unique_ptr<DesktopShortcuts> Desktop;
+    std::string ChangeShortcutText;
+    bool DesktopRequestPending = false;
+    bool DesktopRefusalNoted = false;
     DecisionState Decision; // PreviousVolume, SilentBlocks, AiHistogram
 
     // The current setting as the window shows it.

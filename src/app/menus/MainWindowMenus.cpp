@@ -10,6 +10,7 @@
 #include "app/dialogs/VolumeRangeDialog.h"
 #include "app/common/MessageBox.h"
 #include "app/menus/MenuTexts.h"
+#include "app/shortcuts/DesktopShortcuts.h"
 #include "app/common/SupportPages.h"
 #include "core/settings/SettingsModel.h"
 
@@ -39,13 +40,18 @@ QString SettingCaption(size_t index) {
 
 void MainWindow::SetDialogs(const Dialogs& dialogs) {
     Dialogs_ = dialogs;
+    const auto desktopBinding = [this](DesktopShortcuts::Id id) {
+        return [this, id] { return Desktop ? Desktop->BindingText(id) : QString(); };
+    };
     if (Dialogs_.MuteShortcut != nullptr) {
         Dialogs_.MuteShortcut->UpdateMuteShortcut = [this] { UpdateMuteShortcut(); };
+        Dialogs_.MuteShortcut->DesktopBinding = desktopBinding(DesktopShortcuts::Id::Mute);
     }
     if (Dialogs_.SwitchShortcut != nullptr) {
         Dialogs_.SwitchShortcut->SetChangeShortcut = [this](const std::string& text) {
             SetChangeShortcut(text);
         };
+        Dialogs_.SwitchShortcut->DesktopBinding = desktopBinding(DesktopShortcuts::Id::Switch);
     }
     // The About box's links open through the same desktop handler as the menus' pages.
     if (Dialogs_.About != nullptr) {
