@@ -15,14 +15,20 @@ class PortalStandIn:
         # Debian's D-Bus modules belong to the system interpreter.
         self.proc = desk.spawn(["/usr/bin/python3", STAND_IN, *options], stdin=subprocess.PIPE,
                                stdout=subprocess.PIPE, text=True)
+        desk.logs += [self.proc.stdin, self.proc.stdout]  # closed with the desktop
         self.reports = queue.Queue()
         threading.Thread(target=self._read, daemon=True).start()
         if self.next("ready") is None:
             raise RuntimeError("the portal stand-in did not start")
 
     def _read(self):
-        for line in self.proc.stdout:
-            self.reports.put(json.loads(line))
+        try:
+            for line in self.proc.stdout:
+                self.reports.put(json.loads(line))
+        except (OSError, ValueError):
+            pass  # the desktop closed the pipe as it ended
+
+
 
     def next(self, key, timeout=10):
         """The next report that holds key, or None."""

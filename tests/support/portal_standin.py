@@ -25,6 +25,7 @@ import os
 import sys
 
 import dbus
+import dbus.lowlevel
 import dbus.service
 from dbus.mainloop.glib import DBusGMainLoop
 from gi.repository import GLib
@@ -184,22 +185,31 @@ def main():
     name = dbus.service.BusName(NAME, connection, do_not_queue=True)
     loop = GLib.MainLoop()
 
-    def command(source, condition):
-        line = sys.stdin.readline()
-        if not line:
+    pending = b""
+
+    def commands(source, condition):
+        nonlocal pending
+        data = os.read(sys.stdin.fileno(), 4096)
+        if not data:
             loop.quit()
             return False
-        verb, _, shortcut_id = line.strip().partition(" ")
+        pending += data
+        while b"\n" in pending:
+            line, _, pending = pending.partition(b"\n")
+            run(line.decode().strip())
+        return True
+
+    def run(line):
+        verb, _, shortcut_id = line.partition(" ")
         if verb == "press":
             portal.signal_bound(portal.Activated, shortcut_id)
         elif verb == "release":
             portal.signal_bound(portal.Deactivated, shortcut_id)
         elif verb == "forge":
             forge(address, portal, shortcut_id)
-        tell(done=line.strip())
-        return True
+        tell(done=line)
 
-    GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, command)
+    GLib.io_add_watch(sys.stdin.fileno(), GLib.IO_IN | GLib.IO_HUP, commands)
     tell(ready=name.get_name())
     loop.run()
 

@@ -111,8 +111,11 @@ struct Heard {
             .Deactivated = [this](const std::string& id) { events.push_back("deactivated " + id); },
         };
     }
-    bool WaitFor(size_t count) {
-        return RunEventsUntil([&] { return events.size() >= count; }, 5000);
+    ::testing::AssertionResult WaitFor(size_t count) {
+        if (RunEventsUntil([&] { return events.size() >= count; }, 5000)) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "heard only " << ::testing::PrintToString(events);
     }
 };
 

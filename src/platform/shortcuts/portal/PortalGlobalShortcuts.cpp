@@ -71,6 +71,8 @@ PortalGlobalShortcuts::PortalGlobalShortcuts(QString busAddress)
     : BusAddress(std::move(busAddress)) {
     qDBusRegisterMetaType<PortalShortcutEntry>();
     qDBusRegisterMetaType<QList<PortalShortcutEntry>>();
+    // The signal slots name this type; D-Bus finds it by that name only once it is registered.
+    qRegisterMetaType<QDBusObjectPath>();
 }
 
 PortalGlobalShortcuts::~PortalGlobalShortcuts() {
@@ -91,15 +93,15 @@ bool PortalGlobalShortcuts::Connect() {
                   : QDBusConnection::connectToBus(
                         BusAddress, QStringLiteral("levora-portal-%1")
                                         .arg(reinterpret_cast<quintptr>(this)));
-        if (Bus->isConnected()) {
+        Listening =
+            Bus->isConnected() &&
             Bus->connect(kService, kObject, kInterface, QStringLiteral("Activated"), this,
-                         SLOT(ShortcutActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+                         SLOT(ShortcutActivated(QDBusObjectPath, QString, qulonglong, QVariantMap))) &&
             Bus->connect(
                 kService, kObject, kInterface, QStringLiteral("Deactivated"), this,
                 SLOT(ShortcutDeactivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
-        }
     }
-    return Bus->isConnected();
+    return Listening;
 }
 
 void PortalGlobalShortcuts::Bind(const std::vector<ShortcutRequest>& shortcuts) {

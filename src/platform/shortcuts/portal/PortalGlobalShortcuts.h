@@ -52,6 +52,7 @@ private:
 
     QString BusAddress;
     std::optional<QDBusConnection> Bus;
+    bool Listening = false; // connected, and hearing the portal's Activated and Deactivated
     Events Events_;
     std::vector<ShortcutRequest> Wanted;
     bool Rebind = false; // a Bind came while a step was under way
