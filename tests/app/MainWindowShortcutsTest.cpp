@@ -125,7 +125,8 @@ TEST_F(MainFormShortcuts, EachSettingHasItsOwnMuteShortcutInTheDialogsList) {
     f.EndBtnClick();
 }
 
-TEST_F(MainFormShortcuts, UnderWaylandWithoutADesktopServiceTheUserIsToldOnceThatShortcutsAreLimited) {
+TEST_F(MainFormShortcuts,
+       UnderWaylandWithoutADesktopServiceTheUserIsToldOnceThatShortcutsAreLimited) {
     StoreSettings([](LevoraSettings& s) { s.ChangeShortcutStr = "Ctrl+F5"; });
     shortcutService->available = false;
     const WaylandSession wayland;

@@ -7,7 +7,8 @@ const std::array<UiText, 7> DesktopShortcutTexts{{
     {"SwitchDescription", "次の設定に切り替え", "Switch to the next setting"},
     {"Asking", "デスクトップに割り当てを依頼中です。", "Asking the desktop to bind it."},
     {"Bound", "デスクトップの割り当て: %1", "Bound by the desktop: %1"},
-    {"NoKey", "デスクトップに登録済み（キーは未割り当て）", "Registered with the desktop, no key yet"},
+    {"NoKey", "デスクトップに登録済み（キーは未割り当て）",
+     "Registered with the desktop, no key yet"},
     {"NotBound", "デスクトップは割り当てていません。", "The desktop has not bound it."},
     {"Refused",
      "デスクトップはLevoraのグローバルショートカットを許可しませんでした。\n"

@@ -99,8 +99,9 @@ QString DesktopShortcuts::BindingText(Id id) const {
         if (!binding.Trigger) {
             return text("NotBound");
         }
-        return binding.Trigger->empty() ? text("NoKey")
-                                        : text("Bound").arg(QString::fromStdString(*binding.Trigger));
+        return binding.Trigger->empty()
+                   ? text("NoKey")
+                   : text("Bound").arg(QString::fromStdString(*binding.Trigger));
     case State::NotAsked:
     case State::Unavailable:
         break;

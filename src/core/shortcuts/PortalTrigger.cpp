@@ -36,7 +36,8 @@ constexpr std::array<KeyName, 15> kKeyNames{{
 
 std::string KeyNameOf(std::uint16_t key) {
     if (key >= 'A' && key <= 'Z') {
-        return std::string(1, static_cast<char>(key - 'A' + 'a')); // keysyms of letters are lower case
+        return std::string(1,
+                           static_cast<char>(key - 'A' + 'a')); // keysyms of letters are lower case
     }
     if (key >= '0' && key <= '9') {
         return std::string(1, static_cast<char>(key));
@@ -61,8 +62,9 @@ std::string PortalTrigger(std::string_view shortcutText) {
         return {};
     }
     std::string trigger;
-    for (const auto& [bit, name] : {std::pair{kShortcutCtrl, "CTRL+"}, std::pair{kShortcutAlt, "ALT+"},
-                                    std::pair{kShortcutShift, "SHIFT+"}}) {
+    for (const auto& [bit, name] :
+         {std::pair{kShortcutCtrl, "CTRL+"}, std::pair{kShortcutAlt, "ALT+"},
+          std::pair{kShortcutShift, "SHIFT+"}}) {
         if ((shortcut.Shift & bit) != 0) {
             trigger += name;
         }

@@ -1,7 +1,7 @@
 // The portal client against a stand-in portal of the test's own on a private
 // D-Bus bus (tests/support/portal_standin.py), never the user's session bus.
-#include "QtTestApplication.h"
 #include "platform/shortcuts/portal/PortalGlobalShortcuts.h"
+#include "QtTestApplication.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -71,10 +71,9 @@ public:
         for (const QJsonObject& report : Reports) {
             if (report.contains(QStringLiteral("call"))) {
                 const QString session = report.value(QStringLiteral("session")).toString();
-                calls.push_back(
-                    (report.value(QStringLiteral("call")).toString() + QLatin1Char(' ') +
-                     session.section(QLatin1Char('/'), -1))
-                        .toStdString());
+                calls.push_back((report.value(QStringLiteral("call")).toString() +
+                                 QLatin1Char(' ') + session.section(QLatin1Char('/'), -1))
+                                    .toStdString());
             }
         }
         return calls;
@@ -188,22 +187,21 @@ TEST_F(PortalGlobalShortcutsTest, ANewBindingReplacesTheSessionOfTheOneBefore) {
 }
 
 TEST_F(PortalGlobalShortcutsTest, ARefusalAndAMissingPortalAreToldApart) {
-    {
-        PrivatePortalBus bus({QStringLiteral("--refuse")});
+    const struct {
+        QStringList standInOptions;
+        bool portal;
+        const char* heard;
+    } cases[] = {
+        {{QStringLiteral("--refuse")}, true, "refused"},
+        {{}, false, "unavailable"},
+    };
+    for (const auto& c : cases) {
+        PrivatePortalBus bus(c.standInOptions, c.portal);
         PortalGlobalShortcuts portal(bus.Address);
         Heard heard;
         portal.SetEvents(heard.Recorder());
         portal.Bind(kBoth);
         ASSERT_TRUE(heard.WaitFor(1));
-        EXPECT_EQ(heard.events, std::vector<std::string>{"refused"});
-    }
-    {
-        PrivatePortalBus bus({}, false);
-        PortalGlobalShortcuts portal(bus.Address);
-        Heard heard;
-        portal.SetEvents(heard.Recorder());
-        portal.Bind(kBoth);
-        ASSERT_TRUE(heard.WaitFor(1));
-        EXPECT_EQ(heard.events, std::vector<std::string>{"unavailable"});
+        EXPECT_EQ(heard.events, std::vector<std::string>{c.heard});
     }
 }

@@ -59,8 +59,9 @@ std::vector<BoundShortcut> BoundShortcutsOf(const QVariantMap& results) {
         qdbus_cast<QList<PortalShortcutEntry>>(results.value(QStringLiteral("shortcuts")));
     for (const PortalShortcutEntry& entry : entries) {
         bound.push_back(
-            {entry.Id.toStdString(),
-             entry.Properties.value(QStringLiteral("trigger_description")).toString().toStdString()});
+            {entry.Id.toStdString(), entry.Properties.value(QStringLiteral("trigger_description"))
+                                         .toString()
+                                         .toStdString()});
     }
     return bound;
 }
@@ -91,12 +92,13 @@ bool PortalGlobalShortcuts::Connect() {
         Bus = BusAddress.isEmpty()
                   ? QDBusConnection::sessionBus()
                   : QDBusConnection::connectToBus(
-                        BusAddress, QStringLiteral("levora-portal-%1")
-                                        .arg(reinterpret_cast<quintptr>(this)));
+                        BusAddress,
+                        QStringLiteral("levora-portal-%1").arg(reinterpret_cast<quintptr>(this)));
         Listening =
             Bus->isConnected() &&
-            Bus->connect(kService, kObject, kInterface, QStringLiteral("Activated"), this,
-                         SLOT(ShortcutActivated(QDBusObjectPath, QString, qulonglong, QVariantMap))) &&
+            Bus->connect(
+                kService, kObject, kInterface, QStringLiteral("Activated"), this,
+                SLOT(ShortcutActivated(QDBusObjectPath, QString, qulonglong, QVariantMap))) &&
             Bus->connect(
                 kService, kObject, kInterface, QStringLiteral("Deactivated"), this,
                 SLOT(ShortcutDeactivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
