@@ -19,6 +19,7 @@
 #include "platform/instance/posix/SingleInstanceLock.h"
 #include "app/main/CommandLine.h"
 #include "app/main/MainWindow.h"
+#include "app/common/AppVersion.h"
 #include "app/common/MessageBox.h"
 #include "core/settings/SettingsModel.h"
 #include "platform/settings/posix/RegistryFileBackend.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
         return *answered;
     }
     ConnectCoreLog();
+    qCInfo(levoraApp, "Levora %s starts", qUtf8Printable(AppVersion()));
     SingleInstanceLock lock("__Levora__");
     if (!lock.Acquired()) {
         return 0; // another Levora runs for this user

@@ -132,7 +132,7 @@ RegistryDocument RegistryFileBackend::Load(std::vector<StoreIssue>& issues) {
         SetAside(std::move(issue), "cannot be understood" + where, issues);
         return {};
     }
-    qCInfo(levoraSettings, "settings read from %s", path_.c_str());
+    qCDebug(levoraSettings, "settings read from %s", path_.c_str());
     return std::move(*parsed.document);
 }
 
