@@ -84,6 +84,8 @@ def quoted_refusal(relative, layer, backend, target):
 
 def node(relative):
     layer, backend = part_of(relative)
+    if relative == BACKEND_CHOOSER:
+        return relative
     if layer == "app":
         return "app/" + app_area(relative)
     if layer == "platform":

@@ -16,8 +16,6 @@ public:
     Result<std::unique_ptr<RecordingSpool>> NewSpool(const WaveFormatRecord& format) override;
     std::vector<std::string> TakeUnsaved() override;
 
-    const std::string& Path() const { return path_; }
-
 private:
     std::string path_;
 };
