@@ -63,6 +63,10 @@ void MainWindow::ShortcutsChanged() {
     if (!InWaylandSession()) {
         return; // the key poll sees every program's keys
     }
+    if (Services_.Shortcuts == nullptr) {
+        NoteShortcutSessionLimit();
+        return;
+    }
     if (!Desktop) {
         Desktop = std::make_unique<DesktopShortcuts>(
             *Services_.Shortcuts,

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,8 +37,5 @@ public:
     // Asks for exactly these shortcuts, in place of those asked for before.
     virtual void Bind(const std::vector<ShortcutRequest>& shortcuts) = 0;
 };
-
-// The desktop's service on the session bus (the org.freedesktop.portal.GlobalShortcuts portal).
-std::unique_ptr<GlobalShortcuts> MakeSystemGlobalShortcuts();
 
 } // namespace levora

@@ -1,5 +1,7 @@
 #include "platform/shortcuts/portal/PortalGlobalShortcuts.h"
 
+#include "platform/common/LogCategories.h"
+
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -119,6 +121,7 @@ void PortalGlobalShortcuts::StartBinding() {
     Rebind = false;
     CloseSession();
     if (!Connect()) {
+        qCInfo(levoraShortcuts, "no session bus to reach the desktop portal on");
         ReportUnavailable();
         return;
     }
@@ -161,7 +164,7 @@ void PortalGlobalShortcuts::CallPortal(const QString& method, const QVariantList
     message.setArguments(arguments);
     auto* watcher = new QDBusPendingCallWatcher(Bus->asyncCall(message), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, call, step](QDBusPendingCallWatcher* finished) {
+            [this, call, step, method](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
                 if (call != Calls) {
                     return; // answered already
@@ -174,6 +177,9 @@ void PortalGlobalShortcuts::CallPortal(const QString& method, const QVariantList
                     }
                     return;
                 }
+                qCInfo(levoraShortcuts, "the desktop portal answered %s with %s: %s",
+                       qUtf8Printable(method), qUtf8Printable(reply.error().name()),
+                       qUtf8Printable(reply.error().message()));
                 FinishStep();
                 // No portal, or one without global shortcuts, cannot create a session.
                 if (step == Step::CreatingSession) {
@@ -202,6 +208,8 @@ void PortalGlobalShortcuts::RequestAnswered(uint response, const QVariantMap& re
         return;
     }
     if (response != 0 || (step == Step::CreatingSession && SessionPath.isEmpty())) {
+        qCInfo(levoraShortcuts, "the desktop portal declined the shortcuts (response %u)",
+               response);
         CloseSession();
         Events_.Refused(); // 1: the user cancelled; 2: the desktop ended it otherwise
         return;
@@ -210,7 +218,12 @@ void PortalGlobalShortcuts::RequestAnswered(uint response, const QVariantMap& re
         BindInSession();
         return;
     }
-    Events_.Bound(BoundShortcutsOf(results));
+    const std::vector<BoundShortcut> bound = BoundShortcutsOf(results);
+    for (const BoundShortcut& shortcut : bound) {
+        qCInfo(levoraShortcuts, "the desktop bound %s to \"%s\"", shortcut.Id.c_str(),
+               shortcut.TriggerDescription.c_str());
+    }
+    Events_.Bound(bound);
 }
 
 void PortalGlobalShortcuts::FinishStep() {
@@ -271,10 +284,6 @@ QString PortalGlobalShortcuts::RequestPathFor(const QString& token) const {
 
 void PortalGlobalShortcuts::ReportUnavailable() {
     QTimer::singleShot(0, this, [this] { Events_.Unavailable(); });
-}
-
-std::unique_ptr<GlobalShortcuts> MakeSystemGlobalShortcuts() {
-    return std::make_unique<PortalGlobalShortcuts>();
 }
 
 } // namespace levora
