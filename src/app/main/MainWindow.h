@@ -6,6 +6,7 @@
 #include "core/common/Tick.h"
 #include "platform/desktop/DesktopOpener.h"
 #include "app/graphs/BandColumnsGraph.h"
+#include "app/menus/HelpPage.h"
 #include "platform/keys/KeyState.h"
 #include "app/recording/SaveRecording.h"
 #include "platform/tray/TrayIcon.h"
@@ -13,6 +14,7 @@
 #include "core/volume/KalmanFilter.h"
 #include "core/volume/VolumeHistory.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QImage>
 #include <QWidget>
@@ -58,6 +60,8 @@ public:
         std::unique_ptr<DesktopOpener> Opener = MakeSystemDesktopOpener();
         // Where to save a recording; the empty text when the user cancels.
         AskSaveFileName AskRecordingFileName = AskWavFileName;
+        // Where the Help item looks for the help pages.
+        QStringList HelpFolders = HelpFoldersBeside(QCoreApplication::applicationDirPath());
     };
 
     // The dialogs the menus open; the process entry creates them and keeps

@@ -9,6 +9,7 @@
 #include "app/dialogs/AboutBox.h"
 #include "app/dialogs/VolumeRangeDialog.h"
 #include "platform/instance/SingleInstanceLock.h"
+#include "app/common/AppVersion.h"
 #include "app/main/CommandLine.h"
 #include "app/main/MainWindow.h"
 #include "app/common/MessageBox.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     try {
         QApplication::setApplicationName(
             QStringLiteral("マスタボリュームコントロールアプリケーション"));
+        // Wayland compositors find the menu entry and icon by this name.
+        QGuiApplication::setDesktopFileName(AppId());
         // The main window ends the run itself once its close goes through.
         QApplication::setQuitOnLastWindowClosed(false);
 

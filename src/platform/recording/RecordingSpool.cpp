@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <ctime>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <random>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +34,58 @@ std::string NewSpoolName() {
     static std::atomic<unsigned> counter{0};
     return "spool-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
            std::to_string(::time(nullptr)) + ".wav";
+}
+
+// The file a save writes: `path`, or where the link at `path` leads (through a
+// chain of links), so the link stays a link, as an editor's save keeps it.
+bool FollowLinks(const std::string& path, std::string& target) {
+    constexpr int kMaxLinks = 40; // the kernel's own limit on a path's links
+    target = path;
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0) {
+            return errno == ENOENT; // a new file, or a link to one
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            return true;
+        }
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) {
+            if (n >= 0) {
+                errno = ENAMETOOLONG;
+            }
+            return false;
+        }
+        link.resize(static_cast<std::size_t>(n));
+        const std::size_t slash = target.rfind('/');
+        target = link.front() == '/' || slash == std::string::npos
+                     ? link
+                     : target.substr(0, slash + 1) + link;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// A new file in the folder of `target`, under a name that nothing had: a save
+// never truncates or deletes a file of someone else's that has a likely name.
+UniqueFd CreateFreshFileBeside(const std::string& target, std::string& name) {
+    const std::size_t slash = target.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1);
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, ".%08x%08x", random(), random());
+        name = folder + "." + base + suffix + ".levora-part";
+        UniqueFd file(
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (file.Valid() || errno != EEXIST) {
+            return file;
+        }
+    }
+    return UniqueFd();
 }
 
 } // namespace
@@ -193,9 +248,13 @@ bool RecordingSpool::CompleteHeader(std::string& reason) {
 }
 
 bool RecordingSpool::SaveAs(const std::string& path, std::string& error) const {
-    const std::string temporary = path + ".levora-part";
-    UniqueFd out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                        0666));
+    std::string target;
+    if (!FollowLinks(path, target)) {
+        error = Reason(("cannot write " + path).c_str());
+        return false;
+    }
+    std::string temporary;
+    UniqueFd out = CreateFreshFileBeside(target, temporary);
     if (!out.Valid()) {
         error = Reason(("cannot create " + path).c_str());
         return false;
@@ -211,9 +270,14 @@ bool RecordingSpool::SaveAs(const std::string& path, std::string& error) const {
         ok = n > 0 && WriteAll(out.Get(), chunk.data(), static_cast<std::size_t>(n));
         at += n > 0 ? n : 0;
     }
+    // A file that is replaced keeps its permissions.
+    struct stat replaced {};
+    if (ok && ::stat(target.c_str(), &replaced) == 0) {
+        ok = ::fchmod(out.Get(), replaced.st_mode & 07777) == 0;
+    }
     ok = ok && ::fsync(out.Get()) == 0;
     ok = out.Close() && ok;
-    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) {
         error = Reason(("cannot write " + path).c_str());
         ::unlink(temporary.c_str());
