@@ -19,5 +19,5 @@ if command -v ccache >/dev/null && [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ]; th
 fi
 dpkg-buildpackage -b -us -uc -j"${JOBS:-$(nproc)}"
 cd "$out"
-lintian --fail-on error --info ./levora_*.deb
+lintian --fail-on error --display-info ./levora_*.deb
 ls "$out"/levora_*.deb
