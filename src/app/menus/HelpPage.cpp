@@ -15,7 +15,7 @@ QString PageIn(const QString& folder, const QString& language) {
 } // namespace
 
 QStringList HelpFoldersBeside(const QString& programFolder) {
-    // LEVORA_HELP_FROM_PROGRAM: the install's data folder seen from its bin folder.
+    // LEVORA_HELP_FROM_PROGRAM: the installed help seen from the installed program's folder.
     return {programFolder + QStringLiteral("/" LEVORA_HELP_FROM_PROGRAM),
             programFolder + QStringLiteral("/share/levora/help")};
 }
