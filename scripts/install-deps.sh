@@ -18,6 +18,9 @@ packages=(
   # test tools: window manager, clicks and keys, screenshots, sound making and measuring
   python3 openbox xdotool wmctrl x11-apps imagemagick sox ffmpeg espeak-ng libebur128-dev
   desktop-file-utils
+  # the Debian package: its build, lintian, the software centre entry's check,
+  # and what it recommends (the package test installs levora alone)
+  dpkg-dev debhelper lintian appstream xdg-utils
 )
 if [ "${LEVORA_WITH_WINE:-1}" = 1 ]; then
   packages+=(wine64)

@@ -77,7 +77,8 @@ protected:
             .Shortcuts = std::make_unique<FakeGlobalShortcuts>(shortcutService),
             .Tray = std::make_unique<FakeTrayIcon>(tray),
             .Opener = std::make_unique<FakeDesktopOpener>(desktop),
-            .AskRecordingFileName = askRecordingFileName});
+            .AskRecordingFileName = askRecordingFileName,
+            .HelpFolders = helpFolders});
         form->SetDialogs({.ForcedVolume = &forceVolCtrlForm,
                           .About = &aboutBox,
                           .Loudness = &loudnessSettingForm,
@@ -133,6 +134,8 @@ protected:
     std::shared_ptr<FakeShortcutService> shortcutService = std::make_shared<FakeShortcutService>();
     std::shared_ptr<FakeTray> tray = std::make_shared<FakeTray>();
     std::shared_ptr<FakeDesktop> desktop = std::make_shared<FakeDesktop>();
+    // Where Help looks: the pages the build put beside build/levora.
+    QStringList helpFolders = HelpFoldersBeside(QStringLiteral(LEVORA_BUILD_DIR));
     // The dialogs below need the application object before SetUp runs.
     bool qtApplicationReady = (EnsureQtApplication<QApplication>(), true);
     ForcedVolumeDialog forceVolCtrlForm;

@@ -7,6 +7,7 @@
 #include "platform/desktop/DesktopOpener.h"
 #include "platform/display/Compositor.h"
 #include "app/graphs/BandColumnsGraph.h"
+#include "app/menus/HelpPage.h"
 #include "platform/keys/KeyState.h"
 #include "platform/recording/RecordingFolder.h"
 #include "platform/shortcuts/GlobalShortcuts.h"
@@ -16,6 +17,7 @@
 #include "core/volume/KalmanFilter.h"
 #include "core/volume/VolumeHistory.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QImage>
 #include <QWidget>
@@ -69,6 +71,8 @@ public:
         CompositorCheck CompositorRunning = [] { return false; };
         // Where to save a recording; the empty text when the user cancels.
         AskSaveFileName AskRecordingFileName = AskWavFileName;
+        // Where the Help item looks for the help pages.
+        QStringList HelpFolders = HelpFoldersBeside(QCoreApplication::applicationDirPath());
     };
 
     // The dialogs the menus open; the process entry creates them and keeps

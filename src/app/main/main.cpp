@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
     try {
         QApplication::setApplicationName(
             QStringLiteral("マスタボリュームコントロールアプリケーション"));
+        // Wayland compositors find the menu entry and icon by this name.
+        QGuiApplication::setDesktopFileName(AppId());
         // The main window ends the run itself once its close goes through.
         QApplication::setQuitOnLastWindowClosed(false);
 

@@ -15,8 +15,6 @@
 #include "core/settings/SettingsModel.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QInputDialog>
 #include <QMenu>
 
@@ -304,11 +302,9 @@ void MainWindow::OpenOrTell(const QUrl& url, const char* failureTextId) {
 }
 
 void MainWindow::LevoraHelpMenuClick() {
-    // The help file sits beside the program, named after it with ".CHM".
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QString helpFile = program.absolutePath() + QLatin1Char('/') +
-                             program.completeBaseName() + QStringLiteral(".CHM");
-    OpenOrTell(QUrl::fromLocalFile(helpFile), "HelpNotOpened");
+    const QString language =
+        GlobalSettings.Language == 0 ? QStringLiteral("ja") : QStringLiteral("en");
+    OpenOrTell(QUrl::fromLocalFile(FindHelpPage(Services_.HelpFolders, language)), "HelpNotOpened");
 }
 
 void MainWindow::LevoraMenuClick() {
