@@ -13,6 +13,7 @@
 #include "app/main/MainWindow.h"
 #include "app/common/MessageBox.h"
 #include "app/main/SessionEnd.h"
+#include "app/texts/Translations.h"
 #include "core/settings/SettingsModel.h"
 #include "platform/settings/RegistryFileBackend.h"
 #include "core/volume/MasterVolume.h"
@@ -37,7 +38,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     try {
         QApplication::setApplicationName(
-            QStringLiteral("マスタボリュームコントロールアプリケーション"));
+            InJapanese(LEVORA_TEXT("Application", "Master Volume Control Application")));
+        TranslateCoreTexts();
         // The main window ends the run itself once its close goes through.
         QApplication::setQuitOnLastWindowClosed(false);
 

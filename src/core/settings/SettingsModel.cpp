@@ -210,7 +210,7 @@ SettingsReporter& Reporter() {
 bool saveFailing = false;
 
 void Report(const std::vector<StoreIssue>& issues) {
-    const std::string message = DescribeStoreIssues(issues, GlobalSettings.Language);
+    const std::string message = DescribeStoreIssues(issues);
     if (!message.empty() && Reporter()) {
         Reporter()(message);
     }
