@@ -91,16 +91,18 @@ TEST_F(Translations, WhatLevoraAlwaysSaidInJapaneseItStillSaysInEnglish) {
 
 TEST_F(Translations, TheSettingsFileMessagesFollowTheLanguage) {
     TranslateCoreTexts();
-    const StoreIssue setAside{.kind = StoreIssue::Kind::SetAside,
-                              .location = "/c/levora.reg",
-                              .movedTo = "/c/levora.reg.broken-1",
-                              .parse = RegParseError{RegParseError::Kind::BadLine, 3}};
-    const StoreIssue unreadable{.kind = StoreIssue::Kind::Unreadable,
-                                .location = "/c/levora.reg",
-                                .systemError = "Is a directory"};
-    const StoreIssue writeFailed{.kind = StoreIssue::Kind::WriteFailed,
-                                 .location = "/c/levora.reg",
-                                 .systemError = "Read-only file system"};
+    const auto issue = [](StoreIssue::Kind kind, const char* systemError) {
+        StoreIssue made;
+        made.kind = kind;
+        made.location = "/c/levora.reg";
+        made.movedTo = "/c/levora.reg.broken-1";
+        made.systemError = systemError;
+        return made;
+    };
+    StoreIssue setAside = issue(StoreIssue::Kind::SetAside, "");
+    setAside.parse = RegParseError{RegParseError::Kind::BadLine, 3};
+    const StoreIssue unreadable = issue(StoreIssue::Kind::Unreadable, "Is a directory");
+    const StoreIssue writeFailed = issue(StoreIssue::Kind::WriteFailed, "Read-only file system");
     const struct {
         std::int32_t language;
         StoreIssue issue;
