@@ -61,98 +61,6 @@
     </message>
 </context>
 <context>
-    <name>GraphMenu</name>
-    <message>
-        <source>Sound So&amp;urce</source>
-        <translation>音源(&amp;U)</translation>
-    </message>
-    <message>
-        <source>Stereo &amp;Mixier</source>
-        <translation>ステレオミキサー(&amp;M)</translation>
-    </message>
-    <message>
-        <source>&amp;Loop Back</source>
-        <translation>ループバック(&amp;L)</translation>
-    </message>
-    <message>
-        <source>&amp;Restart Sound Device</source>
-        <translation>音源取り込み再起動(&amp;R)</translation>
-    </message>
-    <message>
-        <source>Master &amp;Volume Adjustment</source>
-        <translation>音量調整を行う(&amp;V)</translation>
-    </message>
-    <message>
-        <source>&amp;Mute</source>
-        <translation>ミュート(&amp;M)</translation>
-    </message>
-    <message>
-        <source>Display Always In &amp;Front</source>
-        <translation>常に前面に表示(&amp;T)</translation>
-    </message>
-    <message>
-        <source>Mute &amp;Shortcut Setting</source>
-        <translation>ミュートショートカットの設定</translation>
-    </message>
-    <message>
-        <source>C&amp;hange Setting Shortcut Setting</source>
-        <translation>設定切替ショートカットの設定</translation>
-    </message>
-    <message>
-        <source>&amp;Loudness Correction</source>
-        <translation>ラウドネス補正設定(&amp;L)</translation>
-    </message>
-    <message>
-        <source>F&amp;orce Volume Correction Settings</source>
-        <translation>ボリューム強制補正設定(&amp;F)</translation>
-    </message>
-    <message>
-        <source>&amp;Volume Area Correction Settings</source>
-        <translation>音量面積補正設定(&amp;S)</translation>
-    </message>
-    <message>
-        <source>The average volume return set at the time of silence</source>
-        <translation>無音時平均音量復帰設定(&amp;B)</translation>
-    </message>
-    <message>
-        <source>&amp;Input Waveforms</source>
-        <translation>入力値波形表示(&amp;W)</translation>
-    </message>
-    <message>
-        <source>Volume Correction &amp;Waveforms</source>
-        <translation>ボリューム補正波形表示(&amp;A)</translation>
-    </message>
-    <message>
-        <source>Logarit&amp;hm Of The Volume</source>
-        <translation>ボリュームの対数表示</translation>
-    </message>
-    <message>
-        <source>&amp;Change Name of Current Setting</source>
-        <translation>設定名変更(&amp;N)</translation>
-    </message>
-    <message>
-        <source>&amp;Help</source>
-        <translation>Levoraヘルプ(&amp;H)</translation>
-    </message>
-    <message>
-        <source>&amp;Levora Web Site</source>
-        <translation>Levoraサポートページ(&amp;G)</translation>
-    </message>
-    <message>
-        <source>&amp;About</source>
-        <translation>バージョン情報(&amp;V)</translation>
-    </message>
-    <message>
-        <source>Language(&amp;L)</source>
-        <extracomment>Shown in English in Japanese too, where anyone finds the way back to a language they read</extracomment>
-        <translation>Language(&amp;L)</translation>
-    </message>
-    <message>
-        <source>E&amp;xit</source>
-        <translation>終了(&amp;X)</translation>
-    </message>
-</context>
-<context>
     <name>LanguageMenu</name>
     <message>
         <source>&amp;English</source>
@@ -221,6 +129,102 @@ right-click the Levora window shown next and switch the sound source in the menu
 %1</source>
         <translation>Webページを開けるアプリケーションがありません。
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>Menus</name>
+    <message>
+        <source>Levora &amp;Desktop Manager</source>
+        <translation>Levoraを表示(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Sound So&amp;urce</source>
+        <translation>音源(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Stereo &amp;Mixier</source>
+        <translation>ステレオミキサー(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Loop Back</source>
+        <translation>ループバック(&amp;L)</translation>
+    </message>
+    <message>
+        <source>&amp;Restart Sound Device</source>
+        <translation>音源取り込み再起動(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Master &amp;Volume Adjustment</source>
+        <translation>音量調整を行う(&amp;V)</translation>
+    </message>
+    <message>
+        <source>&amp;Mute</source>
+        <translation>ミュート(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Mute &amp;Shortcut Setting</source>
+        <translation>ミュートショートカットの設定</translation>
+    </message>
+    <message>
+        <source>C&amp;hange Setting Shortcut Setting</source>
+        <translation>設定切替ショートカットの設定</translation>
+    </message>
+    <message>
+        <source>&amp;Change Name of Current Setting</source>
+        <translation>設定名変更(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>Levoraヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;Levora Web Site</source>
+        <translation>Levoraサポートページ(&amp;G)</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>バージョン情報(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Language(&amp;L)</source>
+        <extracomment>Shown in English in Japanese too, where anyone finds the way back to a language they read</extracomment>
+        <translation>Language(&amp;L)</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>終了(&amp;X)</translation>
+    </message>
+    <message>
+        <source>Display Always In &amp;Front</source>
+        <translation>常に前面に表示(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Loudness Correction</source>
+        <translation>ラウドネス補正設定(&amp;L)</translation>
+    </message>
+    <message>
+        <source>F&amp;orce Volume Correction Settings</source>
+        <translation>ボリューム強制補正設定(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Volume Area Correction Settings</source>
+        <translation>音量面積補正設定(&amp;S)</translation>
+    </message>
+    <message>
+        <source>The average volume return set at the time of silence</source>
+        <translation>無音時平均音量復帰設定(&amp;B)</translation>
+    </message>
+    <message>
+        <source>&amp;Input Waveforms</source>
+        <translation>入力値波形表示(&amp;W)</translation>
+    </message>
+    <message>
+        <source>Volume Correction &amp;Waveforms</source>
+        <translation>ボリューム補正波形表示(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Logarit&amp;hm Of The Volume</source>
+        <translation>ボリュームの対数表示</translation>
     </message>
 </context>
 <context>
@@ -383,70 +387,6 @@ The mute and setting-switch shortcuts work only in an X11 session, or while Levo
     <message>
         <source>Cancel</source>
         <translation>ｷｬﾝｾﾙ</translation>
-    </message>
-</context>
-<context>
-    <name>TrayMenu</name>
-    <message>
-        <source>Levora &amp;Desktop Manager</source>
-        <translation>Levoraを表示(&amp;D)</translation>
-    </message>
-    <message>
-        <source>Sound So&amp;urce</source>
-        <translation>音源(&amp;U)</translation>
-    </message>
-    <message>
-        <source>Stereo &amp;Mixier</source>
-        <translation>ステレオミキサー(&amp;M)</translation>
-    </message>
-    <message>
-        <source>&amp;Loop Back</source>
-        <translation>ループバック(&amp;L)</translation>
-    </message>
-    <message>
-        <source>&amp;Restart Sound Device</source>
-        <translation>音源取り込み再起動(&amp;R)</translation>
-    </message>
-    <message>
-        <source>Master &amp;Volume Adjustment</source>
-        <translation>音量調整を行う(&amp;V)</translation>
-    </message>
-    <message>
-        <source>&amp;Mute</source>
-        <translation>ミュート(&amp;M)</translation>
-    </message>
-    <message>
-        <source>Mute &amp;Shortcut Setting</source>
-        <translation>ミュートショートカットの設定</translation>
-    </message>
-    <message>
-        <source>C&amp;hange Setting Shortcut Setting</source>
-        <translation>設定切替ショートカットの設定</translation>
-    </message>
-    <message>
-        <source>&amp;Change Name of Current Setting</source>
-        <translation>設定名変更(&amp;N)</translation>
-    </message>
-    <message>
-        <source>&amp;Help</source>
-        <translation>Levoraヘルプ(&amp;H)</translation>
-    </message>
-    <message>
-        <source>&amp;Levora Web Site</source>
-        <translation>Levoraサポートページ(&amp;G)</translation>
-    </message>
-    <message>
-        <source>&amp;About</source>
-        <translation>バージョン情報(&amp;V)</translation>
-    </message>
-    <message>
-        <source>Language(&amp;L)</source>
-        <extracomment>Shown in English in Japanese too, where anyone finds the way back to a language they read</extracomment>
-        <translation>Language(&amp;L)</translation>
-    </message>
-    <message>
-        <source>E&amp;xit</source>
-        <translation>終了(&amp;X)</translation>
     </message>
 </context>
 <context>

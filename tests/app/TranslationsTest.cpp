@@ -1,10 +1,10 @@
 // The catalogues behind every text: the language menus, the switch, the texts
 // Levora shows in Japanese whatever the language, and the core's messages.
+#include "app/texts/Translations.h"
 #include "MainWindowFixture.h"
 #include "ModalAnswer.h"
 #include "app/dialogs/CorrectionDialogTexts.h"
 #include "app/recording/RecordingTexts.h"
-#include "app/texts/Translations.h"
 #include "core/settings/SettingsMessages.h"
 
 #include <QAction>
@@ -58,7 +58,7 @@ TEST_F(Translations, ChoosingALanguageInstallsItsCatalogueAndEnglishRemovesIt) {
     for (const std::int32_t language : {0, 1, 0, 1}) {
         ChooseLanguage(language);
         EXPECT_EQ(GlobalSettings.Language, language);
-        EXPECT_EQ(QCoreApplication::translate("GraphMenu", "Display Always In &Front"),
+        EXPECT_EQ(QCoreApplication::translate("Menus", "Display Always In &Front"),
                   language == 0 ? QStringLiteral("常に前面に表示(&T)")
                                 : QStringLiteral("Display Always In &Front"));
     }
@@ -85,7 +85,8 @@ TEST_F(Translations, WhatLevoraAlwaysSaidInJapaneseItStillSaysInEnglish) {
               QStringLiteral("秒数を1～9秒で設定してください。"));
     EXPECT_EQ(Localized(TextById(RecordingTexts, "SaveFailed")).arg(QStringLiteral("disk full")),
               QStringLiteral("録音データのWAVEファイル出力に失敗しました。\ndisk full"));
-    EXPECT_EQ(Localized(TextById(RecordingTexts, "SaveFilter")), QStringLiteral("Waveファイル(*.wav)"));
+    EXPECT_EQ(Localized(TextById(RecordingTexts, "SaveFilter")),
+              QStringLiteral("Waveファイル(*.wav)"));
     f.EndBtnClick();
 }
 

@@ -106,8 +106,8 @@ void AboutBox::FormShow() {
             OKBtn->setText(text);
         }
     }
-    LevoraURLLbl->setText(QLatin1String(GlobalSettings.Language != 0 ? kSupportPageEnglish
-                                                                     : kSupportPageJapanese));
+    LevoraURLLbl->setText(
+        QLatin1String(GlobalSettings.Language != 0 ? kSupportPageEnglish : kSupportPageJapanese));
     // The Japanese font sits higher on its line than Arial.
     const int nudge = GlobalSettings.Language == 0 ? 2 : 0;
     BrightfenLbl->move(BrightfenLbl->x(), MesLbl->y() + nudge);

@@ -102,9 +102,10 @@ void MainWindow::CreateMenus() {
         QMenu* languages = addSubmenu(menu, name);
         for (const LanguageChoice& language : AvailableLanguages()) {
             QAction* item = languages->addAction(language.Caption);
-            item->setObjectName(language.Code == u"ja"   ? QLatin1String(japanese)
-                                : language.Code == u"en" ? QLatin1String(english)
-                                                         : QLatin1String(name) + u'_' + language.Code);
+            item->setObjectName(language.Code == u"ja" ? QLatin1String(japanese)
+                                : language.Code == u"en"
+                                    ? QLatin1String(english)
+                                    : QLatin1String(name) + u'_' + language.Code);
             item->setCheckable(true);
             item->setData(language.Value);
             connect(item, &QAction::triggered, this,

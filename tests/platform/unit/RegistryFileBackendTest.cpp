@@ -246,7 +246,8 @@ TEST_F(RegistryFileBackendTest, AFullDiskLeavesTheOldFileWhole) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         GlobalSettings.WindowX = 7;
         SaveSettings();
-        ::_exit(messages_.size() == 1 && messages_[0].find("could not be saved") != std::string::npos
+        ::_exit(messages_.size() == 1 &&
+                        messages_[0].find("could not be saved") != std::string::npos
                     ? 0
                     : 1);
     }
