@@ -105,7 +105,7 @@ void MainWindow::CreateControls() {
     CreateCaptions();
     GraphPopupMenu = new QMenu(this);
 
-    // Only seen until start-up completes; in Japanese, like the window's other labels.
+    // Only seen until start-up completes; in Japanese whatever the language.
     BottomPanel = new QWidget(this);
     BottomPanel->setGeometry(0, 142, 188, 30);
     EndBtn = new QPushButton(InJapanese(LEVORA_TEXT("MainWindow", "Exit")), BottomPanel);

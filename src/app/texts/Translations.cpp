@@ -30,11 +30,11 @@ std::int32_t LanguageValue(const QString& code) {
     if (code == u"ja") {
         return kJapanese;
     }
-    std::int32_t value = 0;
+    std::uint32_t value = 0;
     for (const QChar letter : code) {
         value = value << 8 | letter.unicode();
     }
-    return value;
+    return static_cast<std::int32_t>(value);
 }
 
 struct Catalogues {
