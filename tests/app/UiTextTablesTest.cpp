@@ -37,8 +37,8 @@ TEST(UiTextTables, EveryTextHasAUniqueIdAnEnglishSourceAndAJapaneseTranslation) 
         std::set<std::string> ids;
         for (const UiText& text : table.texts) {
             EXPECT_TRUE(ids.insert(text.Id).second) << table.table << ": " << text.Id;
-            EXPECT_NE(std::string(text.English), "") << table.table << ": " << text.Id;
-            EXPECT_FALSE(japanese.translate(text.Context, text.English).isEmpty())
+            EXPECT_NE(std::string(text.Source.English), "") << table.table << ": " << text.Id;
+            EXPECT_FALSE(japanese.translate(text.Source.Context, text.Source.English).isEmpty())
                 << table.table << ": " << text.Id;
         }
     }

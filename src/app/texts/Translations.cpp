@@ -1,6 +1,6 @@
 #include "app/texts/Translations.h"
 
-#include "app/texts/UiText.h"
+#include "core/common/UserText.h"
 #include "core/settings/SettingsModel.h"
 
 #include <QCoreApplication>
@@ -19,10 +19,9 @@ constexpr std::int32_t kJapanese = 0;
 constexpr std::int32_t kEnglish = 1;
 
 // Each catalogue names its own language in the Language menus.
-const UiText kOwnName{
-    "OwnName",
+constexpr TextSource kOwnName =
     //: This catalogue's language as its speakers write it, with an accelerator: "&Deutsch"
-    LEVORA_TEXT("LanguageMenu", "&English")};
+    LEVORA_TEXT("LanguageMenu", "&English");
 
 // Japanese and English keep the values they always had; another language is
 // kept as the letters of its code ("de" as 0x6465), which cannot meet them.
@@ -114,21 +113,20 @@ void ChooseLanguage(std::int32_t language) {
     FollowChosenLanguage();
 }
 
-QString Translated(const char* context, const char* text) {
+QString Translated(const TextSource& text) {
     FollowChosenLanguage();
-    return QCoreApplication::translate(context, text);
+    return QCoreApplication::translate(text.Context, text.English);
 }
 
-QString InJapanese(const char* context, const char* text) {
+QString InJapanese(const TextSource& text) {
     const QTranslator* japanese = Catalogue(QStringLiteral("ja"));
-    const QString translated = japanese != nullptr ? japanese->translate(context, text) : QString();
-    return translated.isEmpty() ? QString::fromUtf8(text) : translated;
+    const QString translated =
+        japanese != nullptr ? japanese->translate(text.Context, text.English) : QString();
+    return translated.isEmpty() ? QString::fromUtf8(text.English) : translated;
 }
 
 void TranslateCoreTexts() {
-    SetTextTranslator([](const char* context, const char* text) {
-        return Translated(context, text).toStdString();
-    });
+    SetTextTranslator([](const TextSource& text) { return Translated(text).toStdString(); });
 }
 
 } // namespace levora

@@ -34,10 +34,10 @@ void FollowChosenLanguage();
 void ChooseLanguage(std::int32_t language);
 
 // The text in the chosen language.
-QString Translated(const char* context, const char* text);
+QString Translated(const TextSource& text);
 
 // The text as the Japanese catalogue has it, whatever language is chosen.
-QString InJapanese(const char* context, const char* text);
+QString InJapanese(const TextSource& text);
 
 // Lets the core's texts (the settings file's messages) follow the chosen language.
 void TranslateCoreTexts();

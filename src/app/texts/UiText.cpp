@@ -8,8 +8,7 @@
 namespace levora {
 
 QString Localized(const UiText& text) {
-    return text.JapaneseAlways ? InJapanese(text.Context, text.English)
-                               : Translated(text.Context, text.English);
+    return text.JapaneseAlways ? InJapanese(text.Source) : Translated(text.Source);
 }
 
 const UiText& TextById(std::span<const UiText> table, const char* id) {

@@ -12,8 +12,7 @@ namespace levora {
 // translated from the catalogue of the language now chosen.
 struct UiText {
     const char* Id;
-    const char* Context;
-    const char* English;
+    TextSource Source;
     // Shown in Japanese whatever the language, as Levora always has.
     bool JapaneseAlways = false;
 };

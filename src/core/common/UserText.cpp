@@ -15,8 +15,8 @@ void SetTextTranslator(TextTranslator translator) {
     Translator() = std::move(translator);
 }
 
-std::string TranslatedText(const char* context, const char* text) {
-    return Translator() ? Translator()(context, text) : std::string(text);
+std::string TranslatedText(const TextSource& text) {
+    return Translator() ? Translator()(text) : std::string(text.English);
 }
 
 std::string WithArguments(const std::string& text, std::initializer_list<std::string> arguments) {

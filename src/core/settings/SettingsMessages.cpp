@@ -27,8 +27,8 @@ std::string TypeName(std::uint32_t type) {
 }
 
 std::string ParseReason(const RegParseError& error) {
-    const auto at = [&error](const char* context, const char* text) {
-        return WithArguments(TranslatedText(context, text), {std::to_string(error.line)});
+    const auto at = [&error](const TextSource& text) {
+        return WithArguments(TranslatedText(text), {std::to_string(error.line)});
     };
     using P = RegParseError::Kind;
     switch (error.kind) {
