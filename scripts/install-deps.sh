@@ -7,6 +7,8 @@ packages=(
   cmake ninja-build g++ pkg-config make
   qt6-base-dev qt6-qpa-plugins libpulse-dev libx11-dev googletest libgtest-dev libgmock-dev
   libbenchmark-dev libfftw3-dev
+  # Qt's Linguist tools: the translations compiled at build time (lrelease, lupdate)
+  qt6-l10n-tools qt6-tools-dev
   # run: sound server, display, tray host, Japanese fonts
   pulseaudio pulseaudio-utils xvfb trayer x11-utils fonts-ipafont-gothic
   # the same on PipeWire, the default server of current desktops (WirePlumber

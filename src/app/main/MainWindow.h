@@ -123,8 +123,6 @@ public:
     void LevoraHelpMenuClick();
     void LevoraMenuClick();
     void VersionMenuClick();
-    void JapanesePopupMenuClick();
-    void EnglishPopupMenuClick();
 
     // Keyboard shortcuts.
     void SetChangeShortcut(const std::string& text);

@@ -52,10 +52,6 @@ MainWindow::MainWindow(Services services, QWidget* parent)
         *item = new QAction(this);
         (*item)->setCheckable(true);
     }
-    StereoMixerMenu->setText(QStringLiteral("ステレオミキサー(&M)"));
-    GrpStereoMixerMenu->setText(QStringLiteral("ステレオミキサー(&M)"));
-    LoopBackMenu->setText(QStringLiteral("ループバック(&L)"));
-    GrpLoopBackMenu->setText(QStringLiteral("ループバック(&L)"));
     connect(StereoMixerMenu, &QAction::triggered, this, &MainWindow::GrpStereoMixerMenuClick);
     connect(GrpStereoMixerMenu, &QAction::triggered, this, &MainWindow::GrpStereoMixerMenuClick);
     connect(LoopBackMenu, &QAction::triggered, this, &MainWindow::GrpLoopBackMenuClick);

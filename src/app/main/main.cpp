@@ -22,6 +22,7 @@
 #include "app/main/MainWindow.h"
 #include "app/common/AppVersion.h"
 #include "app/common/MessageBox.h"
+#include "app/texts/Translations.h"
 #include "core/settings/SettingsModel.h"
 #include "platform/settings/posix/RegistryFileBackend.h"
 #include "core/volume/MasterVolume.h"
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     try {
         QApplication::setApplicationName(
-            QStringLiteral("マスタボリュームコントロールアプリケーション"));
+            InJapanese(LEVORA_TEXT("Application", "Master Volume Control Application")));
+        TranslateCoreTexts();
         // Wayland compositors find the menu entry and icon by this name.
         QGuiApplication::setDesktopFileName(AppId());
         // The main window ends the run itself once its close goes through.

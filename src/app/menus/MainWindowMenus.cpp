@@ -11,6 +11,7 @@
 #include "app/common/MessageBox.h"
 #include "app/menus/MenuTexts.h"
 #include "app/shortcuts/DesktopShortcuts.h"
+#include "app/texts/Translations.h"
 #include "app/common/SupportPages.h"
 #include "core/settings/SettingsModel.h"
 
@@ -33,6 +34,12 @@ QString SettingCaption(size_t index) {
     const bool english = GlobalSettings.Language != 0;
     return QString::fromStdString(english ? slot.NameEn : slot.NameJa) +
            QStringLiteral("%1(&%2)").arg(english ? QString() : QStringLiteral(" ")).arg(index + 1);
+}
+
+void MarkChosenLanguage(const QAction* languageMenu) {
+    for (QAction* item : languageMenu->menu()->actions()) {
+        item->setChecked(item->data().toInt() == ChosenLanguage().Value);
+    }
 }
 } // namespace
 
@@ -92,11 +99,22 @@ void MainWindow::CreateMenus() {
             connect(item, &QAction::triggered, this, settingClicks[i]);
         }
     };
+    // One item per language found, each in its own language; Japanese and
+    // English keep the names they always had.
     const auto addLanguageItems = [&](QMenu* menu, const char* name, const char* japanese,
                                       const char* english) {
-        QMenu* language = addSubmenu(menu, name);
-        addItem(language, japanese, &MainWindow::JapanesePopupMenuClick, true);
-        addItem(language, english, &MainWindow::EnglishPopupMenuClick, true);
+        QMenu* languages = addSubmenu(menu, name);
+        for (const LanguageChoice& language : AvailableLanguages()) {
+            QAction* item = languages->addAction(language.Caption);
+            item->setObjectName(language.Code == u"ja" ? QLatin1String(japanese)
+                                : language.Code == u"en"
+                                    ? QLatin1String(english)
+                                    : QLatin1String(name) + u'_' + language.Code);
+            item->setCheckable(true);
+            item->setData(language.Value);
+            connect(item, &QAction::triggered, this,
+                    [value = language.Value] { ChooseLanguage(value); });
+        }
     };
 
     PopupMenu = new QMenu(this);
@@ -187,8 +205,7 @@ void MainWindow::PopupMenuPopup() {
     for (const UiText& caption : TrayMenuTexts) {
         MenuItem(caption.Id)->setText(Localized(caption));
     }
-    MenuItem("JapanesePopupMenu")->setChecked(GlobalSettings.Language == 0);
-    MenuItem("EnglishPopupMenu")->setChecked(GlobalSettings.Language != 0);
+    MarkChosenLanguage(MenuItem("LanguagePopupMenu"));
 }
 
 void MainWindow::GraphPopupMenuPopup() {
@@ -202,8 +219,7 @@ void MainWindow::GraphPopupMenuPopup() {
     for (const UiText& caption : GraphMenuTexts) {
         MenuItem(caption.Id)->setText(Localized(caption));
     }
-    MenuItem("JapaneseMenu")->setChecked(GlobalSettings.Language == 0);
-    MenuItem("EnglishMenu")->setChecked(GlobalSettings.Language != 0);
+    MarkChosenLanguage(MenuItem("LanguageL1"));
 }
 
 void MainWindow::DispLevoraMenuClick() {
@@ -315,14 +331,6 @@ void MainWindow::LevoraMenuClick() {
 
 void MainWindow::VersionMenuClick() {
     Dialogs_.About->exec();
-}
-
-void MainWindow::JapanesePopupMenuClick() {
-    GlobalSettings.Language = 0;
-}
-
-void MainWindow::EnglishPopupMenuClick() {
-    GlobalSettings.Language = 1;
 }
 
 } // namespace levora

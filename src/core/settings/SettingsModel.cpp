@@ -230,7 +230,7 @@ void LogValueIssues(const std::vector<StoreIssue>& issues) {
 }
 
 void Report(const std::vector<StoreIssue>& issues) {
-    const std::string message = DescribeStoreIssues(issues, GlobalSettings.Language);
+    const std::string message = DescribeStoreIssues(issues);
     if (!message.empty() && Reporter()) {
         Reporter()(message);
     }
