@@ -318,9 +318,8 @@ void MainWindow::OpenOrTell(const QUrl& url, const char* failureTextId) {
 }
 
 void MainWindow::LevoraHelpMenuClick() {
-    const QString language =
-        GlobalSettings.Language == 0 ? QStringLiteral("ja") : QStringLiteral("en");
-    OpenOrTell(QUrl::fromLocalFile(FindHelpPage(Services_.HelpFolders, language)), "HelpNotOpened");
+    const QString page = FindHelpPage(Services_.HelpFolders, ChosenLanguage().Code);
+    OpenOrTell(QUrl::fromLocalFile(page), "HelpNotOpened");
 }
 
 void MainWindow::LevoraMenuClick() {
