@@ -15,6 +15,8 @@ packages=(
   # test tools: window manager, clicks and keys, screenshots, sound making and measuring
   python3 openbox xdotool wmctrl x11-apps imagemagick sox ffmpeg espeak-ng libebur128-dev
   desktop-file-utils
+  # the tests' own StatusNotifierItem watcher and host on a private session bus
+  python3-dbus python3-gi
 )
 if [ "${LEVORA_WITH_WINE:-1}" = 1 ]; then
   packages+=(wine64)

@@ -118,6 +118,8 @@ public:
 
     // Tray.
     bool IsInTray() const { return InTray; }
+    // A second start of Levora asks for the window: out of the tray, to the front.
+    void BringToFront();
     QMenu* TrayMenu() const { return PopupMenu; }
     QMenu* GraphMenu() const { return GraphPopupMenu; }
 
@@ -249,9 +251,10 @@ private:
     // Tray.
     void CreateTrayIcons();
     void UpdateTrayIcon();
+    void GoToTray(const QIcon& icon, const QString& tip);
+    void TrayCheckTimerTimer();
     void RestoreFromTray(bool store);
     void ApplicationMinimize();
-    void TrayIconRightPress();
     void TrayIconLeftPress();
     void IconEndTimerTimer();
 
@@ -315,6 +318,7 @@ private:
     QTimer* DeviceCheckTimer = nullptr;
     QTimer* RebootTimer = nullptr;
     QTimer* IconEndTimer = nullptr;
+    QTimer* TrayCheckTimer = nullptr; // while in the tray: has a tray come or gone?
 
     // The tray menu, and the dialogs both menus open.
     QMenu* PopupMenu = nullptr;
@@ -366,6 +370,9 @@ private:
     // Window state.
     std::array<QIcon, 12> TrayIcons;
     bool InTray = false;
+    // Without a tray the window is minimised to the task bar in its stead
+    // (InTray is set all the same); it must never be hidden with no way back.
+    bool MinimizedForTray = false;
     bool TopMost = false;
     bool ExitRequested = false;
     bool DisplayActive = false;

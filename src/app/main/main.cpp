@@ -8,6 +8,7 @@
 #include "app/dialogs/SilentTimeDialog.h"
 #include "app/dialogs/AboutBox.h"
 #include "app/dialogs/VolumeRangeDialog.h"
+#include "platform/instance/ShowRequest.h"
 #include "platform/instance/SingleInstanceLock.h"
 #include "app/main/CommandLine.h"
 #include "app/main/MainWindow.h"
@@ -31,8 +32,12 @@ int main(int argc, char** argv) {
         return *answered;
     }
     SingleInstanceLock lock("__Levora__");
+    const std::string showRequests = ShowRequestServer::SocketPath(lock.Path());
     if (!lock.Acquired()) {
-        return 0; // another Levora runs for this user
+        // Another Levora runs for this user: it shows its window instead.
+        QCoreApplication asker(argc, argv);
+        AskRunningInstanceToShow(showRequests, qgetenv("XDG_ACTIVATION_TOKEN"));
+        return 0;
     }
     QApplication app(argc, argv);
     try {
@@ -64,6 +69,8 @@ int main(int argc, char** argv) {
             ShowWarningBox(&mainWindow, "%s", message.c_str());
         });
         SessionEnd sessionEnd([&mainWindow] { mainWindow.EndSession(); }, &app);
+        ShowRequestServer showRequestServer;
+        showRequestServer.Listen(showRequests, [&mainWindow] { mainWindow.BringToFront(); });
 
         // Shown from inside the event loop, so a close during start-up ends the loop.
         QTimer::singleShot(0, &mainWindow, [&mainWindow] { mainWindow.show(); });

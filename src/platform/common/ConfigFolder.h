@@ -14,4 +14,7 @@ std::string LevoraCacheFolder();
 // Creates `path` (and its parents) when missing and makes it private to the user (0700).
 std::error_code CreatePrivateFolder(const std::string& path);
 
+// True when `path` is a folder of this user that no one else may enter or list.
+bool IsPrivateFolder(const std::string& path);
+
 } // namespace levora
