@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include <QAction>
+#include <QMenu>
 
 using namespace levora;
 using namespace levora::testing;
@@ -31,6 +32,9 @@ TEST_F(MainFormTray, TheCloseBoxHidesInTheTrayAndTwoLeftPressesRestoreOnce) {
     EXPECT_TRUE(tray->shown);
     EXPECT_EQ(tray->tip, QStringLiteral("Levora (設定１)(40%)"));
     EXPECT_TRUE(SavedStartMinimized());
+    // A panel may show the menu it was handed without asking Levora to fill it in.
+    ASSERT_EQ(tray->menu, f.TrayMenu());
+    EXPECT_EQ(tray->menu->actions().constFirst()->text(), QStringLiteral("Levoraを表示(&D)"));
 
     tray->events.LeftPress();
     QTest::qWait(200);

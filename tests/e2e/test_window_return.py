@@ -30,6 +30,13 @@ class WindowReturn(unittest.TestCase):
             self.assertFalse(wait_for(lambda: desk.window_state(window) != "Iconic", 1), "hidden after all")
             self.assertIsNone(proc.poll())
 
+            # A task bar brings it back by asking the window manager to activate it;
+            # Levora notices, so the close box minimises it again.
+            desk.run(["wmctrl", "-i", "-a", window])
+            self.assertTrue(wait_for(lambda: desk.window_state(window) == "Normal", 5), "not brought back")
+            desk.run(["wmctrl", "-c", "Levora"])
+            self.assertTrue(wait_for(lambda: desk.window_state(window) == "Iconic", 5), "not minimised again")
+
             # The close box marked the setting to start minimised: the next start
             # minimises it again instead of hiding it.
             self.assertEqual(desk.stop(proc), 0)

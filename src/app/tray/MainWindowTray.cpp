@@ -7,6 +7,7 @@
 #include "core/volume/MasterVolume.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QTimer>
 
@@ -17,6 +18,13 @@ namespace {
 // (or stands in for it on the task bar): seldom, since it costs a round trip to
 // the desktop each time.
 constexpr int kTrayCheckMs = 2000;
+
+// A Wayland compositor tells a program neither that it minimised its window nor
+// that the user brought it back: there Qt's minimised state is only what
+// Levora asked for, and Qt drops it again at once.
+bool WindowSystemReportsMinimizing() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 } // namespace
 
 void MainWindow::CreateTrayIcons() {
@@ -113,6 +121,10 @@ void MainWindow::BringToFront() {
     if (!Shown || Closed) {
         return;
     }
+    if (MinimizedForTray) {
+        // Shown afresh below: on Wayland a window cannot unminimise itself.
+        hide();
+    }
     if (InTray) {
         DispLevoraMenuClick();
         return;
@@ -124,19 +136,22 @@ void MainWindow::BringToFront() {
 
 void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange) {
-        return;
-    }
-    // Hidden or restored from inside the state change, the window would come back.
-    if (isMinimized() && !InTray) {
-        QTimer::singleShot(0, this, &MainWindow::ApplicationMinimize);
-    } else if (!isMinimized() && MinimizedForTray) {
-        // Brought back from the task bar, where it stood in for the tray.
+    // The user brings the window back from the task bar: X11 reports it as the
+    // end of the minimised state, a Wayland compositor (which reports no such
+    // state) only by making the window active.
+    const bool backFromTaskBar =
+        MinimizedForTray && ((event->type() == QEvent::WindowStateChange && !isMinimized() &&
+                              WindowSystemReportsMinimizing()) ||
+                             (event->type() == QEvent::ActivationChange && isActiveWindow()));
+    // Hidden or restored from inside the event, the window would come back.
+    if (backFromTaskBar) {
         QTimer::singleShot(0, this, [this] {
-            if (MinimizedForTray && !isMinimized()) {
+            if (MinimizedForTray) {
                 DispLevoraMenuClick();
             }
         });
+    } else if (event->type() == QEvent::WindowStateChange && isMinimized() && !InTray) {
+        QTimer::singleShot(0, this, &MainWindow::ApplicationMinimize);
     }
 }
 

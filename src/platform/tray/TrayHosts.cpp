@@ -1,12 +1,11 @@
 #include "platform/tray/TrayHosts.h"
 
+#include "platform/common/X11Selection.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QGuiApplication>
-#include <X11/Xlib.h>
-#include <string>
 
 namespace levora {
 
@@ -32,14 +31,7 @@ bool StatusNotifierHostRunning() {
 }
 
 bool XEmbedTrayRunning() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->display() == nullptr) {
-        return false;
-    }
-    Display* display = x11->display();
-    const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(display));
-    const Atom atom = XInternAtom(display, selection.c_str(), False);
-    return XGetSelectionOwner(display, atom) != None;
+    return ScreenSelectionOwned("_NET_SYSTEM_TRAY_S");
 }
 
 } // namespace levora
