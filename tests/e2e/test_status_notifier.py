@@ -79,6 +79,21 @@ class StatusNotifier(unittest.TestCase):
             self.assertEqual(proc.wait(10), 0)
             self.assertEqual(desk.sink_volume(), 65536, "the start volume was not given back")
 
+    def test_a_host_that_comes_after_the_start_takes_the_window_from_the_task_bar(self):
+        with PrivateDesktop(tray=None) as desk:
+            desk.start_session_bus()
+            proc = desk.start_levora()
+            self.assertTrue(wait_for(lambda: desk.managed_windows("Levora"), 15), "Levora's window did not appear")
+            window = desk.managed_windows("Levora")[0]
+            self.assertTrue(wait_for(lambda: desk.window_size(window) == (178, 142), 5))
+            desk.run(["wmctrl", "-c", "Levora"])
+            self.assertTrue(wait_for(lambda: desk.window_state(window) == "Iconic", 5), "not minimised")
+
+            desk.start_status_notifier_host()
+            self.assertTrue(wait_for(lambda: self.item(desk), 5), "no item registered")
+            self.assertTrue(wait_for(lambda: not desk.managed_windows("Levora"), 5), "still on the task bar")
+            self.assertEqual(desk.stop(proc), 0)
+
 
 if __name__ == "__main__":
     unittest.main()
