@@ -7,6 +7,7 @@
 #include "QtTestApplication.h"
 #include "platform/audio/CaptureDevice.h"
 #include "platform/audio/LoopbackCaptureDevice.h"
+#include "platform/recording/posix/PosixRecordingFolder.h"
 #include "app/controls/BlendedLabel.h"
 #include "app/dialogs/SwitchShortcutDialog.h"
 #include "app/dialogs/ForcedVolumeDialog.h"
@@ -50,15 +51,18 @@ protected:
     }
 
     MainWindow& StartForm() {
+        const auto recordings = std::make_shared<PosixRecordingFolder>(RecordingSpoolFolder());
         form = std::make_unique<MainWindow>(MainWindow::Services{
             .MakeStereoMixerDevice =
-                [line = capture] {
-                    return std::make_unique<CaptureDevice>(line->Factory(), SystemTick);
+                [line = capture, recordings] {
+                    return std::make_unique<CaptureDevice>(line->Factory(), recordings, SystemTick);
                 },
             .MakeLoopbackDevice =
-                [line = loopback] {
-                    return std::make_unique<LoopbackCaptureDevice>(line->Factory(), SystemTick);
+                [line = loopback, recordings] {
+                    return std::make_unique<LoopbackCaptureDevice>(line->Factory(), recordings,
+                                                                   SystemTick);
                 },
+            .Recordings = recordings,
             .Tick = tick,
             .Keys = std::make_unique<FakeKeyState>(keyboard),
             .Tray = std::make_unique<FakeTrayIcon>(tray),

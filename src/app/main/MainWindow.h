@@ -5,8 +5,10 @@
 #include "core/common/MainThreadCalls.h"
 #include "core/common/Tick.h"
 #include "platform/desktop/DesktopOpener.h"
+#include "platform/display/Compositor.h"
 #include "app/graphs/BandColumnsGraph.h"
 #include "platform/keys/KeyState.h"
+#include "platform/recording/RecordingFolder.h"
 #include "app/recording/SaveRecording.h"
 #include "platform/tray/TrayIcon.h"
 #include "core/volume/DecideVolume.h"
@@ -48,14 +50,18 @@ struct VolumeDeviceAccess;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    // What the platform hands the window; tests pass fakes.
+    // What the platform hands the window: the process entry chooses the back end;
+    // tests pass fakes.
     struct Services {
         std::function<std::unique_ptr<CaptureDevice>()> MakeStereoMixerDevice;
         std::function<std::unique_ptr<CaptureDevice>()> MakeLoopbackDevice;
+        // Where the devices spool recordings; one kept at the last end is announced.
+        std::shared_ptr<RecordingFolder> Recordings;
         TickSource Tick = SystemTick;
-        std::unique_ptr<KeyState> Keys = MakeSystemKeyState();
-        std::unique_ptr<TrayIcon> Tray = MakeSystemTrayIcon();
+        std::unique_ptr<KeyState> Keys;
+        std::unique_ptr<TrayIcon> Tray;
         std::unique_ptr<DesktopOpener> Opener = MakeSystemDesktopOpener();
+        CompositorCheck CompositorRunning = [] { return false; };
         // Where to save a recording; the empty text when the user cancels.
         AskSaveFileName AskRecordingFileName = AskWavFileName;
     };

@@ -1,4 +1,4 @@
-#include "platform/tray/TrayHosts.h"
+#include "platform/tray/StatusNotifierHost.h"
 #include "platform/tray/TrayIcon.h"
 
 #include <QMenu>
@@ -10,6 +10,8 @@ namespace levora {
 namespace {
 class QtTrayIcon : public TrayIcon {
 public:
+    explicit QtTrayIcon(XEmbedTrayCheck xembedTrayRunning)
+        : xembedTrayRunning_(std::move(xembedTrayRunning)) {}
     void SetEvents(Events events) override { events_ = std::move(events); }
     void SetMenu(QMenu* menu) override {
         menu_ = menu;
@@ -19,9 +21,9 @@ public:
     }
     bool IsAvailable() override {
         if (!icon_) {
-            return StatusNotifierHostRunning() || XEmbedTrayRunning();
+            return StatusNotifierHostRunning() || xembedTrayRunning_();
         }
-        return statusNotifier_ ? StatusNotifierHostRunning() : XEmbedTrayRunning();
+        return statusNotifier_ ? StatusNotifierHostRunning() : xembedTrayRunning_();
     }
     void Add(const QIcon& icon, const QString& tip) override {
         if (!icon_) {
@@ -70,6 +72,7 @@ private:
         icon_->setContextMenu(menu_);
     }
 
+    XEmbedTrayCheck xembedTrayRunning_;
     std::unique_ptr<QSystemTrayIcon> icon_;
     bool statusNotifier_ = false;
     QPointer<QMenu> menu_;
@@ -78,8 +81,8 @@ private:
 };
 } // namespace
 
-std::unique_ptr<TrayIcon> MakeSystemTrayIcon() {
-    return std::make_unique<QtTrayIcon>();
+std::unique_ptr<TrayIcon> MakeSystemTrayIcon(XEmbedTrayCheck xembedTrayRunning) {
+    return std::make_unique<QtTrayIcon>(std::move(xembedTrayRunning));
 }
 
 } // namespace levora

@@ -28,7 +28,10 @@ public:
     virtual void Delete() = 0;
 };
 
+// Asks whether an X11 panel's XEmbed tray runs; off X11 there is none.
+using XEmbedTrayCheck = std::function<bool()>;
+
 // The desktop's notification area (QSystemTrayIcon: StatusNotifierItem or XEmbed).
-std::unique_ptr<TrayIcon> MakeSystemTrayIcon();
+std::unique_ptr<TrayIcon> MakeSystemTrayIcon(XEmbedTrayCheck xembedTrayRunning);
 
 } // namespace levora

@@ -1,4 +1,4 @@
-#include "platform/instance/ShowRequest.h"
+#include "platform/instance/posix/ShowRequest.h"
 
 #include "QtTestApplication.h"
 #include "TemporaryFolder.h"
