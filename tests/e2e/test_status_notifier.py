@@ -79,7 +79,7 @@ class StatusNotifier(unittest.TestCase):
             self.assertEqual(proc.wait(10), 0)
             self.assertEqual(desk.sink_volume(), 65536, "the start volume was not given back")
 
-    def test_a_host_that_comes_after_the_start_takes_the_window_from_the_task_bar(self):
+    def test_a_host_that_comes_after_the_start_is_used_and_one_that_goes_gives_the_window_back(self):
         with PrivateDesktop(tray=None) as desk:
             desk.start_session_bus()
             proc = desk.start_levora()
@@ -91,6 +91,15 @@ class StatusNotifier(unittest.TestCase):
 
             desk.start_status_notifier_host()
             self.assertTrue(wait_for(lambda: self.item(desk), 5), "no item registered")
+            self.assertTrue(wait_for(lambda: not desk.managed_windows("Levora"), 5), "still on the task bar")
+
+            # The panel ends (or restarts): the window returns to the task bar, and
+            # to the panel once it is back.
+            desk.tray_host.terminate()
+            desk.tray_host.wait(5)
+            self.assertTrue(wait_for(lambda: desk.window_state(window) == "Iconic", 5), "lost with the panel")
+            desk.start_status_notifier_host()
+            self.assertTrue(wait_for(lambda: self.item(desk), 5), "no item registered again")
             self.assertTrue(wait_for(lambda: not desk.managed_windows("Levora"), 5), "still on the task bar")
             self.assertEqual(desk.stop(proc), 0)
 
