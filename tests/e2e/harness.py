@@ -109,7 +109,7 @@ class PrivateDesktop:
             raise RuntimeError("private PulseAudio server did not start")
 
     def start_session_bus(self):
-        """A private D-Bus session bus in the runtime folder (once)."""
+        """A private D-Bus session bus for everything started after it, once."""
         if "DBUS_SESSION_BUS_ADDRESS" in self.env:
             return
         bus = os.path.join(self.runtime, "bus")
@@ -271,6 +271,23 @@ class PrivateDesktop:
     def stop(self, proc, sig=signal.SIGTERM, timeout=10):
         proc.send_signal(sig)
         return proc.wait(timeout)
+
+
+def read_ppm(ppm):
+    """(width, height, rows of (r, g, b)) of a binary PPM (P6) picture."""
+    # Header: magic, width, height, maxval, with comment lines between.
+    fields, pos = [], 0
+    while len(fields) < 4:
+        line_end = ppm.index(b"\n", pos)
+        line = ppm[pos:line_end]
+        pos = line_end + 1
+        if not line.startswith(b"#"):
+            fields += line.split()
+    magic, width, height, maxval = fields
+    assert magic == b"P6" and maxval == b"255"
+    width, height, data = int(width), int(height), ppm[pos:]
+    rows = [[tuple(data[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)] for y in range(height)]
+    return width, height, rows
 
 
 def read_reg(path):

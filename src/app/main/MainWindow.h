@@ -7,14 +7,17 @@
 #include "platform/desktop/DesktopOpener.h"
 #include "platform/display/Compositor.h"
 #include "app/graphs/BandColumnsGraph.h"
+#include "app/menus/HelpPage.h"
 #include "platform/keys/KeyState.h"
 #include "platform/recording/RecordingFolder.h"
+#include "platform/shortcuts/GlobalShortcuts.h"
 #include "app/recording/SaveRecording.h"
 #include "platform/tray/TrayIcon.h"
 #include "core/volume/DecideVolume.h"
 #include "core/volume/KalmanFilter.h"
 #include "core/volume/VolumeHistory.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QImage>
 #include <QWidget>
@@ -35,6 +38,7 @@ class BlendedLabel;
 class BlendedPaintBox;
 class CircleMark;
 class CaptureDevice;
+class DesktopShortcuts;
 class VolumeGlideThread;
 class ForcedVolumeDialog;
 class AboutBox;
@@ -59,11 +63,16 @@ public:
         std::shared_ptr<RecordingFolder> Recordings;
         TickSource Tick = SystemTick;
         std::unique_ptr<KeyState> Keys;
+        // The desktop's global shortcuts, used where the session hides other
+        // programs' keys (Wayland); none: only Levora's own keys count there.
+        std::unique_ptr<GlobalShortcuts> Shortcuts;
         std::unique_ptr<TrayIcon> Tray;
         std::unique_ptr<DesktopOpener> Opener = MakeSystemDesktopOpener();
         CompositorCheck CompositorRunning = [] { return false; };
         // Where to save a recording; the empty text when the user cancels.
         AskSaveFileName AskRecordingFileName = AskWavFileName;
+        // Where the Help item looks for the help pages.
+        QStringList HelpFolders = HelpFoldersBeside(QCoreApplication::applicationDirPath());
     };
 
     // The dialogs the menus open; the process entry creates them and keeps
@@ -114,8 +123,6 @@ public:
     void LevoraHelpMenuClick();
     void LevoraMenuClick();
     void VersionMenuClick();
-    void JapanesePopupMenuClick();
-    void EnglishPopupMenuClick();
 
     // Keyboard shortcuts.
     void SetChangeShortcut(const std::string& text);
@@ -253,6 +260,9 @@ private:
     QString MuteShortcutText() const;
     void ShowMuteShortcut(const std::string& text);
     void NoteShortcutSessionLimit();
+    void ShortcutsChanged();
+    void RequestDesktopShortcuts();
+    void NoteDesktopRefusal();
 
     // Tray.
     void CreateTrayIcons();
@@ -363,6 +373,11 @@ private:
     // The mute shortcut toggles once per press: it waits for the release.
     bool MuteShortcutDown = false;
     bool SessionLimitNoted = false;
+    // Where other programs' keys are hidden (Wayland), the desktop binds the shortcuts.
+    std::unique_ptr<DesktopShortcuts> Desktop;
+    std::string ChangeShortcutText;
+    bool DesktopRequestPending = false;
+    bool DesktopRefusalNoted = false;
     DecisionState Decision; // PreviousVolume, SilentBlocks, AiHistogram
 
     // The current setting as the window shows it.

@@ -4,6 +4,7 @@
 #include "platform/audio/CaptureDevice.h"
 #include "app/controls/BlendedPaintBox.h"
 #include "app/common/MessageBox.h"
+#include "app/texts/Translations.h"
 #include "core/settings/SettingsModel.h"
 #include "core/volume/MasterVolume.h"
 #include "core/volume/VolumeGlideThread.h"
@@ -15,12 +16,6 @@
 namespace levora {
 
 namespace {
-const char* const kStereoMixerFailure = "ステレオミキサー音源デバイスのオープンに失敗しました。\n"
-                                        "ステレオミキサーが有効で無い可能性があります。\n"
-                                        "ループバック音源に切り替える場合は、\n"
-                                        "この後表示されるLevoraの画面を右クリックして表示されるメニ"
-                                        "ューで音源の切り替えを行ってください。";
-
 // Resumes the thread and the watch even when a restart step throws.
 struct ResumeAfterRestart {
     std::function<void()> resume;
@@ -40,7 +35,13 @@ void MainWindow::StartFirstCapture() {
     ActiveDevice->Init();
     InstallBlockHandler();
     if (!ActiveDevice->Start() && ActiveDevice->IsLoopback() == 0) {
-        ShowWarningBox(this, "%s", kStereoMixerFailure);
+        // In Japanese whatever the language, as Levora always told it.
+        const QString failure = InJapanese(LEVORA_TEXT(
+            "MainWindow",
+            "The stereo mixer sound device could not be opened.\nThe stereo mixer may not be "
+            "enabled.\nTo switch to the loopback source,\nright-click the Levora window shown "
+            "next and switch the sound source in the menu that appears."));
+        ShowWarningBox(this, "%s", failure.toUtf8().constData());
     }
 }
 

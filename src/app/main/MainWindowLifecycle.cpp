@@ -6,6 +6,7 @@
 #include "app/controls/BlendedPaintBox.h"
 #include "app/controls/CircleMark.h"
 #include "app/main/GlassEffect.h"
+#include "app/shortcuts/DesktopShortcuts.h"
 #include "app/common/MessageBox.h"
 #include "core/settings/SettingsModel.h"
 #include "core/volume/MasterVolume.h"
@@ -51,10 +52,6 @@ MainWindow::MainWindow(Services services, QWidget* parent)
         *item = new QAction(this);
         (*item)->setCheckable(true);
     }
-    StereoMixerMenu->setText(QStringLiteral("ステレオミキサー(&M)"));
-    GrpStereoMixerMenu->setText(QStringLiteral("ステレオミキサー(&M)"));
-    LoopBackMenu->setText(QStringLiteral("ループバック(&L)"));
-    GrpLoopBackMenu->setText(QStringLiteral("ループバック(&L)"));
     connect(StereoMixerMenu, &QAction::triggered, this, &MainWindow::GrpStereoMixerMenuClick);
     connect(GrpStereoMixerMenu, &QAction::triggered, this, &MainWindow::GrpStereoMixerMenuClick);
     connect(LoopBackMenu, &QAction::triggered, this, &MainWindow::GrpLoopBackMenuClick);
@@ -71,7 +68,9 @@ MainWindow::MainWindow(Services services, QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 void MainWindow::FormCreate() {
-    resize(188, 142);
+    // Never resizable, so no window manager offers to maximise it, not even
+    // before the start-up shrinks it to its compact layout.
+    setFixedSize(188, 142);
     SetMessageCaption(QStringLiteral("Levora"));
     // Translucent like the desktop widget it is. Without a compositor the
     // window system shows it opaque, which is fine. With one, the window gets

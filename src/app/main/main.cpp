@@ -1,5 +1,5 @@
-// Process entry: one Levora per user, the back ends chosen (PulseAudio, X11, POSIX),
-// the forms created once, then the event loop.
+// Process entry: one Levora per user, the back ends chosen (PulseAudio, X11, POSIX,
+// the desktop portal), the forms created once, then the event loop.
 #include "platform/audio/CaptureDevice.h"
 #include "platform/audio/LoopbackCaptureDevice.h"
 #include "platform/audio/pulse/PulseCaptureStream.h"
@@ -9,6 +9,7 @@
 #include "platform/keys/x11/X11KeyState.h"
 #include "platform/tray/x11/XEmbedTray.h"
 #include "platform/recording/posix/PosixRecordingFolder.h"
+#include "platform/shortcuts/portal/PortalGlobalShortcuts.h"
 #include "platform/session/posix/PosixSessionEnd.h"
 #include "app/dialogs/SwitchShortcutDialog.h"
 #include "app/dialogs/ForcedVolumeDialog.h"
@@ -23,6 +24,7 @@
 #include "app/main/MainWindow.h"
 #include "app/common/AppVersion.h"
 #include "app/common/MessageBox.h"
+#include "app/texts/Translations.h"
 #include "core/settings/SettingsModel.h"
 #include "platform/settings/posix/RegistryFileBackend.h"
 #include "core/volume/MasterVolume.h"
@@ -53,7 +55,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     try {
         QApplication::setApplicationName(
-            QStringLiteral("マスタボリュームコントロールアプリケーション"));
+            InJapanese(LEVORA_TEXT("Application", "Master Volume Control Application")));
+        TranslateCoreTexts();
+        // Wayland compositors find the menu entry and icon by this name.
+        QGuiApplication::setDesktopFileName(AppId());
         // The main window ends the run itself once its close goes through.
         QApplication::setQuitOnLastWindowClosed(false);
 
@@ -73,6 +78,7 @@ int main(int argc, char** argv) {
                                    },
                                .Recordings = recordings,
                                .Keys = std::make_unique<X11KeyState>(),
+                               .Shortcuts = std::make_unique<PortalGlobalShortcuts>(),
                                .Tray = MakeSystemTrayIcon(XEmbedTrayRunning),
                                .CompositorRunning = X11CompositorRunning});
         ForcedVolumeDialog ForcedVolume;

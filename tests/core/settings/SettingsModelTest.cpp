@@ -385,7 +385,7 @@ TEST_F(LevoraDefTest, AFailedSaveIsToldOnceAndTriedAgain) {
     storage_->failWrites = true;
     SaveSettings();
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_THAT(messages_[0], HasSubstr("保存できませんでした"));
+    EXPECT_THAT(messages_[0], HasSubstr("could not be saved"));
     EXPECT_THAT(messages_[0], HasSubstr("writes refused"));
     EXPECT_EQ(GlobalSettings.Slots[1].MaxAvgVolDb, -40);
     EXPECT_EQ(storage_->writes, 0);
