@@ -6,7 +6,8 @@ config folder, so a test never touches the user's sound server, display or
 settings. Everything it starts is stopped again when the context ends.
 
 tray="trayer" (the default) runs the XEmbed tray host trayer; tray="sni" runs
-a StatusNotifierItem watcher and host of the tests' own (sni_host.py) on a
+a StatusNotifierItem watcher and host of the tests' own
+(tests/support/status_notifier_standin.py) on a
 private D-Bus session bus instead, as KDE Plasma and GNOME's AppIndicator
 extension offer one; tray=None runs no tray at all, as stock GNOME.
 
@@ -211,14 +212,16 @@ class PrivateDesktop:
 
     def start_status_notifier_host(self):
         self.start_session_bus()
-        host = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sni_host.py")
+        host = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support",
+                            "status_notifier_standin.py")
         self.tray_host = self.spawn([DEBIAN_PYTHON, host], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                     text=True)
+        self.logs += [self.tray_host.stdin, self.tray_host.stdout]  # closed with the desktop
         if json.loads(self.tray_host.stdout.readline() or "{}") != {"ready": True}:
             raise RuntimeError("the StatusNotifierItem host did not start")
 
     def tray_request(self, **request):
-        """One request to the StatusNotifierItem host (see sni_host.py) and its answer."""
+        """One request to the StatusNotifierItem host (see its stand-in) and its answer."""
         self.tray_host.stdin.write(json.dumps(request) + "\n")
         self.tray_host.stdin.flush()
         return json.loads(self.tray_host.stdout.readline())

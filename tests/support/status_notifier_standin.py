@@ -10,7 +10,7 @@ AboutToShow, GetLayout and Event "clicked".
 
 The test sends one JSON request a line on standard input and reads one JSON
 answer a line from standard output:
-  {"op": "items"}                      -> {"items": [{"id", "props", "reads"}]}
+  {"op": "items"}                      -> {"items": [{"id", "props"}]}
   {"op": "activate", "item": ID}       -> {"ok": true}
   {"op": "menu", "item": ID}           -> {"layout": {"id", "props", "children"}}
   {"op": "click", "item": ID, "id": N} -> {"ok": true}
@@ -89,7 +89,7 @@ class Watcher(dbus.service.Object):
     def __init__(self, bus):
         super().__init__(bus, "/StatusNotifierWatcher")
         self.bus = bus
-        self.items = {}  # "service/path" -> {"props": ..., "reads": n}
+        self.items = {}  # "service/path" -> {"props": what was read last, "owner": bus name}
         self.hosts = {bus.get_unique_name()}  # this process is the host
         bus.add_signal_receiver(self.name_owner_changed, "NameOwnerChanged", "org.freedesktop.DBus",
                                 path="/org/freedesktop/DBus")
@@ -106,7 +106,7 @@ class Watcher(dbus.service.Object):
             path = "/StatusNotifierItem"
         ident = service + path
         if ident not in self.items:
-            self.items[ident] = {"props": None, "reads": 0, "owner": sender}
+            self.items[ident] = {"props": None, "owner": sender}
             self.StatusNotifierItemRegistered(ident)
             self.read_item(ident)
 
@@ -161,7 +161,6 @@ class Watcher(dbus.service.Object):
         def done(props):
             if ident in self.items:
                 self.items[ident]["props"] = plain(props)
-                self.items[ident]["reads"] += 1
         self.proxy(ident).GetAll(ITEM, dbus_interface=dbus.PROPERTIES_IFACE, byte_arrays=True,
                                  reply_handler=done, error_handler=lambda e: None)
 
@@ -176,7 +175,7 @@ class Watcher(dbus.service.Object):
         fail = lambda e: answer({"error": str(e)})
         op = req["op"]
         if op == "items":
-            answer({"items": [{"id": i, "props": it["props"], "reads": it["reads"]} for i, it in self.items.items()]})
+            answer({"items": [{"id": i, "props": it["props"]} for i, it in self.items.items()]})
         elif op == "activate":
             self.proxy(req["item"]).Activate(0, 0, dbus_interface=ITEM,
                                              reply_handler=lambda: answer({"ok": True}), error_handler=fail)
