@@ -15,7 +15,8 @@ packages=(
   # needs a D-Bus session bus: the tests start a private one)
   pipewire pipewire-pulse wireplumber dbus-daemon
   # Wayland: a headless compositor with screenshots, Qt's Wayland plugin, and the
-  # Python D-Bus modules of the tests' stand-in for the desktop's shortcuts portal
+  # Python D-Bus modules of the tests' stand-ins for the desktop's shortcuts portal
+  # and for a StatusNotifierItem tray
   weston qt6-wayland python3-dbus python3-gi
   # test tools: window manager, clicks and keys, screenshots, sound making and measuring
   python3 openbox xdotool wmctrl x11-apps imagemagick sox ffmpeg espeak-ng libebur128-dev

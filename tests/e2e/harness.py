@@ -5,10 +5,17 @@ window manager (openbox) and the tray host trayer, and gives Levora its own
 config folder, so a test never touches the user's sound server, display or
 settings. Everything it starts is stopped again when the context ends.
 
+tray="trayer" (the default) runs the XEmbed tray host trayer; tray="sni" runs
+a StatusNotifierItem watcher and host of the tests' own
+(tests/support/status_notifier_standin.py) on a
+private D-Bus session bus instead, as KDE Plasma and GNOME's AppIndicator
+extension offer one; tray=None runs no tray at all, as stock GNOME.
+
 The sound server is PulseAudio, or with LEVORA_SOUND_SERVER=pipewire PipeWire
 with its PulseAudio server (pipewire-pulse) and session manager (WirePlumber),
 which needs a D-Bus session bus: a private one is started for it.
 """
+import json
 import os
 import re
 import shutil
@@ -19,6 +26,9 @@ import time
 
 LEVORA_BIN = os.environ.get("LEVORA_BIN", os.path.join(os.path.dirname(__file__), "../../build/levora"))
 SOUND_SERVER = os.environ.get("LEVORA_SOUND_SERVER", "pulseaudio")
+# python3-dbus and python3-gi are Debian's packages: they load in Debian's own
+# interpreter, which need not be the one that runs the tests.
+DEBIAN_PYTHON = "/usr/bin/python3"
 
 
 def wait_for(predicate, timeout, interval=0.05):
@@ -32,8 +42,10 @@ def wait_for(predicate, timeout, interval=0.05):
 
 
 class PrivateDesktop:
-    def __init__(self, with_sink=True):
+    def __init__(self, with_sink=True, tray="trayer"):
         self.with_sink = with_sink
+        self.tray = tray
+        self.tray_host = None
         self.procs = []
         self.logs = []
 
@@ -187,14 +199,54 @@ class PrivateDesktop:
         if not running():
             with open(log_path) as f:
                 raise RuntimeError("the window manager did not start (exit %s): %s" % (wm.poll(), f.read()))
-        self.spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
-                    "--width", "64", "--height", "20"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if self.tray == "trayer":
+            self.start_trayer()
+        elif self.tray == "sni":
+            self.start_status_notifier_host()
+
+    def start_trayer(self):
+        self.trayer = self.spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+                                  "--width", "64", "--height", "20"],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(lambda: self.windows("panel"), 5)
+
+    def start_status_notifier_host(self):
+        self.start_session_bus()
+        host = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support",
+                            "status_notifier_standin.py")
+        self.tray_host = self.spawn([DEBIAN_PYTHON, host], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                    text=True)
+        self.logs += [self.tray_host.stdin, self.tray_host.stdout]  # closed with the desktop
+        if json.loads(self.tray_host.stdout.readline() or "{}") != {"ready": True}:
+            raise RuntimeError("the StatusNotifierItem host did not start")
+
+    def tray_request(self, **request):
+        """One request to the StatusNotifierItem host (see its stand-in) and its answer."""
+        self.tray_host.stdin.write(json.dumps(request) + "\n")
+        self.tray_host.stdin.flush()
+        return json.loads(self.tray_host.stdout.readline())
 
     def windows(self, name):
         """X window ids whose title matches the regular expression name exactly."""
         out = self.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name], check=False).stdout
         return out.split()
+
+    def managed_windows(self, name):
+        """Ids of the windows the window manager keeps, shown or minimised, titled name."""
+        out = self.run(["wmctrl", "-l"], check=False).stdout
+        return [line.split()[0] for line in out.splitlines() if line.split(None, 3)[3:] == [name]]
+
+    def window_state(self, window):
+        """The X window's ICCCM state: "Normal", "Iconic" (minimised), or None when withdrawn."""
+        out = self.run(["xprop", "-id", window, "WM_STATE"], check=False).stdout
+        match = re.search(r"window state: (\w+)", out)
+        return match.group(1) if match and match.group(1) != "Withdrawn" else None
+
+    def active_window(self):
+        """The id of the window that has the focus, as a number."""
+        out = self.run(["xprop", "-root", "_NET_ACTIVE_WINDOW"], check=False).stdout
+        match = re.search(r"# (0x[0-9a-f]+)", out)
+        return int(match.group(1), 16) if match else None
 
     def click(self, window, x, y, button=1):
         """Clicks at the client coordinates x, y of the X window."""

@@ -6,14 +6,15 @@ import queue
 import subprocess
 import threading
 
+from harness import DEBIAN_PYTHON
+
 STAND_IN = os.path.join(os.path.dirname(__file__), "..", "support", "portal_standin.py")
 
 
 class PortalStandIn:
     def __init__(self, desk, *options):
         desk.start_session_bus()
-        # Debian's D-Bus modules belong to the system interpreter.
-        self.proc = desk.spawn(["/usr/bin/python3", STAND_IN, *options], stdin=subprocess.PIPE,
+        self.proc = desk.spawn([DEBIAN_PYTHON, STAND_IN, *options], stdin=subprocess.PIPE,
                                stdout=subprocess.PIPE, text=True)
         desk.logs += [self.proc.stdin, self.proc.stdout]  # closed with the desktop
         self.reports = queue.Queue()

@@ -30,13 +30,16 @@ private:
     std::shared_ptr<FakeKeyboard> keyboard_;
 };
 
-// What the tray shows, and the presses a test makes on it.
+// What the tray shows, and the presses a test makes on it. `available` false
+// plays a desktop without a tray (an added icon is then seen nowhere).
 struct FakeTray {
+    bool available = true;
     bool shown = false;
     int adds = 0;
     int modifies = 0;
     QIcon icon;
     QString tip;
+    QMenu* menu = nullptr;
     TrayIcon::Events events;
 };
 
@@ -44,6 +47,8 @@ class FakeTrayIcon : public TrayIcon {
 public:
     explicit FakeTrayIcon(std::shared_ptr<FakeTray> tray) : tray_(std::move(tray)) {}
     void SetEvents(Events events) override { tray_->events = std::move(events); }
+    void SetMenu(QMenu* menu) override { tray_->menu = menu; }
+    bool IsAvailable() override { return tray_->available; }
     void Add(const QIcon& icon, const QString& tip) override {
         ++tray_->adds;
         tray_->shown = true;

@@ -66,7 +66,7 @@ public:
         // The desktop's global shortcuts, used where the session hides other
         // programs' keys (Wayland); none: only Levora's own keys count there.
         std::unique_ptr<GlobalShortcuts> Shortcuts;
-        std::unique_ptr<TrayIcon> Tray = MakeSystemTrayIcon();
+        std::unique_ptr<TrayIcon> Tray;
         std::unique_ptr<DesktopOpener> Opener = MakeSystemDesktopOpener();
         CompositorCheck CompositorRunning = [] { return false; };
         // Where to save a recording; the empty text when the user cancels.
@@ -131,6 +131,8 @@ public:
 
     // Tray.
     bool IsInTray() const { return InTray; }
+    // A second start of Levora asks for the window: out of the tray, to the front.
+    void BringToFront();
     QMenu* TrayMenu() const { return PopupMenu; }
     QMenu* GraphMenu() const { return GraphPopupMenu; }
 
@@ -265,9 +267,10 @@ private:
     // Tray.
     void CreateTrayIcons();
     void UpdateTrayIcon();
+    void GoToTray(const QIcon& icon, const QString& tip);
+    void TrayCheckTimerTimer();
     void RestoreFromTray(bool store);
     void ApplicationMinimize();
-    void TrayIconRightPress();
     void TrayIconLeftPress();
     void IconEndTimerTimer();
 
@@ -331,6 +334,7 @@ private:
     QTimer* DeviceCheckTimer = nullptr;
     QTimer* RebootTimer = nullptr;
     QTimer* IconEndTimer = nullptr;
+    QTimer* TrayCheckTimer = nullptr; // while in the tray: has a tray come or gone?
 
     // The tray menu, and the dialogs both menus open.
     QMenu* PopupMenu = nullptr;
@@ -387,6 +391,9 @@ private:
     // Window state.
     std::array<QIcon, 12> TrayIcons;
     bool InTray = false;
+    // Without a tray the window is minimised to the task bar in its stead
+    // (InTray is set all the same); it must never be hidden with no way back.
+    bool MinimizedForTray = false;
     bool TopMost = false;
     bool ExitRequested = false;
     bool DisplayActive = false;

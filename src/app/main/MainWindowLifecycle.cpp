@@ -228,7 +228,9 @@ bool MainWindow::FormCloseQuery() {
         UpdateTrayIcon();
         return false;
     }
-    return true;
+    // Minimised in the tray's stead, the window can still be closed from the
+    // task bar: it stays there as it would in the tray.
+    return ExitRequested || !MinimizedForTray;
 }
 
 void MainWindow::FormClose() {

@@ -7,6 +7,7 @@
 #include "platform/common/LogCategories.h"
 #include "platform/display/x11/X11Compositor.h"
 #include "platform/keys/x11/X11KeyState.h"
+#include "platform/tray/x11/XEmbedTray.h"
 #include "platform/recording/posix/PosixRecordingFolder.h"
 #include "platform/shortcuts/portal/PortalGlobalShortcuts.h"
 #include "platform/session/posix/PosixSessionEnd.h"
@@ -17,6 +18,7 @@
 #include "app/dialogs/SilentTimeDialog.h"
 #include "app/dialogs/AboutBox.h"
 #include "app/dialogs/VolumeRangeDialog.h"
+#include "platform/instance/posix/ShowRequest.h"
 #include "platform/instance/posix/SingleInstanceLock.h"
 #include "app/main/CommandLine.h"
 #include "app/main/MainWindow.h"
@@ -43,8 +45,12 @@ int main(int argc, char** argv) {
     ConnectCoreLog();
     qCInfo(levoraApp, "Levora %s starts", qUtf8Printable(AppVersion()));
     SingleInstanceLock lock("__Levora__");
+    const std::string showRequests = ShowRequestServer::SocketPath(lock.Path());
     if (!lock.Acquired()) {
-        return 0; // another Levora runs for this user
+        // Another Levora runs for this user: it shows its window instead.
+        QCoreApplication asker(argc, argv);
+        AskRunningInstanceToShow(showRequests, qgetenv("XDG_ACTIVATION_TOKEN"));
+        return 0;
     }
     QApplication app(argc, argv);
     try {
@@ -73,6 +79,7 @@ int main(int argc, char** argv) {
                                .Recordings = recordings,
                                .Keys = std::make_unique<X11KeyState>(),
                                .Shortcuts = std::make_unique<PortalGlobalShortcuts>(),
+                               .Tray = MakeSystemTrayIcon(XEmbedTrayRunning),
                                .CompositorRunning = X11CompositorRunning});
         ForcedVolumeDialog ForcedVolume;
         AboutBox About;
@@ -92,6 +99,8 @@ int main(int argc, char** argv) {
             ShowWarningBox(&mainWindow, "%s", message.c_str());
         });
         PosixSessionEnd sessionEnd([&mainWindow] { mainWindow.EndSession(); }, &app);
+        ShowRequestServer showRequestServer;
+        showRequestServer.Listen(showRequests, [&mainWindow] { mainWindow.BringToFront(); });
 
         // Shown from inside the event loop, so a close during start-up ends the loop.
         QTimer::singleShot(0, &mainWindow, [&mainWindow] { mainWindow.show(); });

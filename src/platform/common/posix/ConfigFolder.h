@@ -16,4 +16,7 @@ std::string LevoraCacheFolder();
 // (0700); the failure holds the system's reason.
 Status CreatePrivateFolder(const std::string& path);
 
+// True when `path` is a folder of this user that no one else may enter or list.
+bool IsPrivateFolder(const std::string& path);
+
 } // namespace levora
