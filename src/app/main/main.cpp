@@ -1,21 +1,21 @@
 // Process entry: one Levora per user, the forms created once, then the event loop.
-#include "platform/audio/CaptureDevice.h"
-#include "platform/audio/LoopbackCaptureDevice.h"
-#include "app/dialogs/SwitchShortcutDialog.h"
+#include "app/common/MessageBox.h"
+#include "app/dialogs/AboutBox.h"
 #include "app/dialogs/ForcedVolumeDialog.h"
 #include "app/dialogs/LoudnessDialog.h"
 #include "app/dialogs/MuteShortcutDialog.h"
 #include "app/dialogs/SilentTimeDialog.h"
-#include "app/dialogs/AboutBox.h"
+#include "app/dialogs/SwitchShortcutDialog.h"
 #include "app/dialogs/VolumeRangeDialog.h"
-#include "platform/instance/SingleInstanceLock.h"
 #include "app/main/CommandLine.h"
 #include "app/main/MainWindow.h"
-#include "app/common/MessageBox.h"
 #include "app/main/SessionEnd.h"
 #include "core/settings/SettingsModel.h"
-#include "platform/settings/RegistryFileBackend.h"
 #include "core/volume/MasterVolume.h"
+#include "platform/audio/CaptureDevice.h"
+#include "platform/audio/LoopbackCaptureDevice.h"
+#include "platform/instance/SingleInstanceLock.h"
+#include "platform/settings/RegistryFileBackend.h"
 #include "platform/volume/pulse/PulseEndpointVolume.h"
 
 #include <QApplication>
@@ -41,11 +41,11 @@ int main(int argc, char** argv) {
         // The main window ends the run itself once its close goes through.
         QApplication::setQuitOnLastWindowClosed(false);
 
-        SetEndpointVolumeFactory(PulseEndpointVolumeFactory());
         InstallSettingsFile();
         MainWindow mainWindow(
             {.MakeStereoMixerDevice = [] { return std::make_unique<CaptureDevice>(); },
-             .MakeLoopbackDevice = [] { return std::make_unique<LoopbackCaptureDevice>(); }});
+             .MakeLoopbackDevice = [] { return std::make_unique<LoopbackCaptureDevice>(); },
+             .Volume = std::make_unique<MasterVolume>(PulseEndpointVolumeFactory())});
         ForcedVolumeDialog ForcedVolume;
         AboutBox About;
         LoudnessDialog Loudness;

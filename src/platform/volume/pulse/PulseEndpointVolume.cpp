@@ -72,7 +72,7 @@ void PulseEndpointVolume::OnSinkEvent(pa_subscription_event_type_t event, std::u
         (event & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_REMOVE &&
         index == sinkIndex_) {
         sinkExists_ = false;
-        NoteMasterVolumeChange();
+        NoteChange();
     }
 }
 
@@ -88,7 +88,7 @@ void PulseEndpointVolume::OnSinkInfo(pa_context* /*context*/, const pa_sink_info
 void PulseEndpointVolume::Take(const pa_cvolume& volume, bool muted) {
     volume_ = volume;
     muted_ = muted;
-    NoteMasterVolumeChange();
+    NoteChange();
 }
 
 bool PulseEndpointVolume::IsUsable() const {
