@@ -17,7 +17,7 @@
 namespace levora {
 namespace {
 
-class AboutBox : public ::testing::Test {
+class AboutBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testing::EnsureQtApplication<QApplication>();
@@ -35,7 +35,7 @@ protected:
     bool browserPresent = true;
 };
 
-TEST_F(AboutBox, EachShowTakesTheLanguageOfTheMomentAndItsSupportPage) {
+TEST_F(AboutBoxTest, EachShowTakesTheLanguageOfTheMomentAndItsSupportPage) {
     struct Case {
         int language;
         const char* caption;
@@ -66,7 +66,7 @@ TEST_F(AboutBox, EachShowTakesTheLanguageOfTheMomentAndItsSupportPage) {
     }
 }
 
-TEST_F(AboutBox, LinksOpenTheirOwnAddressAndTheBoxStaysOpen) {
+TEST_F(AboutBoxTest, LinksOpenTheirOwnAddressAndTheBoxStaysOpen) {
     GlobalSettings.Language = 1;
     box->show();
     QTest::mouseClick(box->URLLabel, Qt::LeftButton);
@@ -89,7 +89,7 @@ TEST_F(AboutBox, LinksOpenTheirOwnAddressAndTheBoxStaysOpen) {
     EXPECT_TRUE(box->isVisible());
 }
 
-TEST_F(AboutBox, EscapeEnterAndOkAllClose) {
+TEST_F(AboutBoxTest, EscapeEnterAndOkAllClose) {
     for (const auto key : {Qt::Key_Escape, Qt::Key_Return}) {
         box->show();
         box->activateWindow();
