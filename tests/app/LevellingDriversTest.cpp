@@ -36,15 +36,16 @@ public:
     void Deliver(std::int32_t count, ChannelPair channels) { OnBlock(this, count, channels); }
 };
 
-// Stereo, a whole number of blocks: talk-like sound below the target, the same
-// much louder, a full-scale tone (a forced correction), quiet again, silence.
+// Stereo, a whole number of blocks: talk-like sound below the target, a sudden
+// full-scale tone (a forced correction at -40 dB), loud talk-like sound, quiet
+// again, silence.
 // The right channel differs from the left, so a swap or a lost channel shows.
 Pcm16Audio Programme() {
     struct Section {
         double Amplitude;
         double Seconds;
     };
-    const Section sections[] = {{0.02, 2}, {0.6, 3}, {1.0, 1}, {0.02, 3}, {0.0, 2}};
+    const Section sections[] = {{0.02, 2}, {1.0, 1}, {0.6, 3}, {0.02, 3}, {0.0, 2}};
     Pcm16Audio audio{kRate, 2, {}};
     for (const Section& section : sections) {
         const bool tone = section.Amplitude >= 1.0;
@@ -83,9 +84,9 @@ protected:
         MainWindow::Services services = FakeServices();
         HandFedLoopback* source = nullptr;
         services.MakeLoopbackDevice = [&source] {
-            auto device = std::make_unique<HandFedLoopback>();
-            source = device.get();
-            return device;
+            auto handFed = std::make_unique<HandFedLoopback>();
+            source = handFed.get();
+            return handFed;
         };
         services.Glide = GlideCycles::Driven;
         nowMs = 0;
@@ -155,7 +156,7 @@ TEST_F(LevellingDrivers, TheWindowAndLevoraSimLeaveTheSameVolumeAfterEveryBlock)
         for (std::size_t i = 0; i < window.size(); ++i) {
             ASSERT_EQ(window[i], simulated[i].Volume)
                 << "target " << c.TargetDb << " AI " << c.AiOn << ": block " << i;
-            forced += simulated[i].Forced ? 1 : 0;
+            forced += simulated[i].Forced ? 1U : 0U;
             lowest = std::min(lowest, simulated[i].Volume);
         }
         // The programme takes the loop through its main paths.
