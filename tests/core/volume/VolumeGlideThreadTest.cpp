@@ -394,10 +394,10 @@ TEST_F(VolumeWorker, ResponsiveUntilAMissedSecond) {
     now = 5000 + 1001;
     EXPECT_FALSE(thread.IsResponsive());
 
-    // The cycle ends and renews the heartbeat, which has happened once the next
-    // cycle reads again.
+    // The cycle writes (and reads what it wrote), ends and renews the heartbeat,
+    // which has happened once the next cycle reads again.
     device.Set([&] { device.HoldReads = false; });
-    ASSERT_TRUE(device.WaitUntil([&] { return device.Reads >= 2; }));
+    ASSERT_TRUE(device.WaitUntil([&] { return device.Reads >= 3; }));
     EXPECT_TRUE(thread.IsResponsive());
     thread.Terminate();
     thread.WaitFor();
