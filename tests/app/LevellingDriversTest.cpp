@@ -26,8 +26,9 @@ constexpr std::int32_t kCyclesPerBlock = kBlockMs / VolumeGlideThread::DefaultIn
 // clock; how loopback capture gathers its blocks in real time is not compared here.
 class HandFedLoopback : public CaptureDevice {
 public:
+    // It never records, so it has no recording folder.
     HandFedLoopback()
-        : CaptureDevice([] { return std::unique_ptr<CaptureStream>(); }, SystemTick) {}
+        : CaptureDevice([] { return std::unique_ptr<CaptureStream>(); }, nullptr, SystemTick) {}
     bool Init() override { return true; }
     bool Start() override { return true; }
     bool Close() override { return true; }

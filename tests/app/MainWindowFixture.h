@@ -4,6 +4,9 @@
 #include "FakeDesktopServices.h"
 #include "FakeLoopbackClient.h"
 #include "QtTestApplication.h"
+#include "platform/audio/CaptureDevice.h"
+#include "platform/audio/LoopbackCaptureDevice.h"
+#include "platform/recording/posix/PosixRecordingFolder.h"
 #include "app/controls/BlendedLabel.h"
 #include "app/dialogs/AboutBox.h"
 #include "app/dialogs/ForcedVolumeDialog.h"
@@ -16,8 +19,6 @@
 #include "core/settings/RegistryStore.h"
 #include "core/settings/SettingsModel.h"
 #include "core/volume/MemoryEndpointVolume.h"
-#include "platform/audio/CaptureDevice.h"
-#include "platform/audio/LoopbackCaptureDevice.h"
 
 #include <QApplication>
 #include <QTest>
@@ -47,15 +48,18 @@ protected:
 
     // The fake platform services below.
     MainWindow::Services FakeServices() {
+        const auto recordings = std::make_shared<PosixRecordingFolder>(RecordingSpoolFolder());
         return MainWindow::Services{
             .MakeStereoMixerDevice =
-                [line = capture] {
-                    return std::make_unique<CaptureDevice>(line->Factory(), SystemTick);
+                [line = capture, recordings] {
+                    return std::make_unique<CaptureDevice>(line->Factory(), recordings, SystemTick);
                 },
             .MakeLoopbackDevice =
-                [line = loopback] {
-                    return std::make_unique<LoopbackCaptureDevice>(line->Factory(), SystemTick);
+                [line = loopback, recordings] {
+                    return std::make_unique<LoopbackCaptureDevice>(line->Factory(), recordings,
+                                                                   SystemTick);
                 },
+            .Recordings = recordings,
             .Volume = std::make_unique<MasterVolume>(MemoryEndpointVolumeFactory(defaultDevice)),
             .Tick = tick,
             .Keys = std::make_unique<FakeKeyState>(keyboard),

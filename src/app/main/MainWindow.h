@@ -8,7 +8,9 @@
 #include "core/volume/MasterVolume.h"
 #include "core/volume/VolumeHistory.h"
 #include "platform/desktop/DesktopOpener.h"
+#include "platform/display/Compositor.h"
 #include "platform/keys/KeyState.h"
+#include "platform/recording/RecordingFolder.h"
 #include "platform/tray/TrayIcon.h"
 
 #include <QIcon>
@@ -43,17 +45,21 @@ class SwitchShortcutDialog;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    // What the platform hands the window; tests pass fakes.
+    // What the platform hands the window: the process entry chooses the back end;
+    // tests pass fakes.
     struct Services {
         std::function<std::unique_ptr<CaptureDevice>()> MakeStereoMixerDevice;
         std::function<std::unique_ptr<CaptureDevice>()> MakeLoopbackDevice;
+        // Where the devices spool recordings; one kept at the last end is announced.
+        std::shared_ptr<RecordingFolder> Recordings;
         std::unique_ptr<MasterVolume> Volume; // required
         TickSource Tick = SystemTick;
         // Driven: a test runs the volume thread's cycles on its own clock.
         GlideCycles Glide = GlideCycles::OwnThread;
-        std::unique_ptr<KeyState> Keys = MakeSystemKeyState();
+        std::unique_ptr<KeyState> Keys;
         std::unique_ptr<TrayIcon> Tray = MakeSystemTrayIcon();
         std::unique_ptr<DesktopOpener> Opener = MakeSystemDesktopOpener();
+        CompositorCheck CompositorRunning = [] { return false; };
         // Where to save a recording; the empty text when the user cancels.
         AskSaveFileName AskRecordingFileName = AskWavFileName;
     };

@@ -5,7 +5,6 @@
 #include "app/controls/BlendedLabel.h"
 #include "app/controls/BlendedPaintBox.h"
 #include "app/controls/CircleMark.h"
-#include "app/main/Compositor.h"
 #include "app/main/GlassEffect.h"
 #include "core/settings/SettingsModel.h"
 #include "platform/audio/CaptureDevice.h"
@@ -76,7 +75,7 @@ void MainWindow::FormCreate() {
     // window system shows it opaque, which is fine. With one, the window gets
     // an alpha channel so that the colour key's pixels are see-through.
     setWindowOpacity(kWindowOpacity);
-    if (CompositorRunning()) {
+    if (Services_.CompositorRunning()) {
         setAttribute(Qt::WA_TranslucentBackground);
     }
     GlassEffect glass(LinuxVersionAtLeast, {});

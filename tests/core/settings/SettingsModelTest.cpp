@@ -1,5 +1,7 @@
 #include "core/settings/SettingsModel.h"
 
+#include "../common/CapturedLog.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -319,6 +321,17 @@ TEST_F(LevoraDefTest, OnlyTheValuesOutOfRangeChangeAndTheyAreToldInOneMessage) {
     EXPECT_EQ(storage_->writes, writes);
     EXPECT_EQ(storage_->document, saved);
     EXPECT_EQ(messages_.size(), 1u);
+}
+
+TEST_F(LevoraDefTest, ValuesReadOtherwiseThanStoredAreLogged) {
+    const levora::testing::CapturedLog log;
+    Put("反応速度２", RegValue::Sz("70"));
+    Put("SN3", RegValue::Dword(3));
+    LoadSettings();
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{
+                  "SETTING\\SN3 has registry type 4, which it cannot have; the default is used",
+                  "SETTING\\反応速度２ held 70, outside its range; 63 is used"}));
 }
 
 TEST_F(LevoraDefTest, ReadsLoudnessAndKeepsValuesItDoesNotKnow) {

@@ -1,4 +1,4 @@
-#include "platform/settings/RegistryFileBackend.h"
+#include "platform/settings/posix/RegistryFileBackend.h"
 #include "core/settings/SettingsModel.h"
 #include "core/settings/TextEncoding.h"
 

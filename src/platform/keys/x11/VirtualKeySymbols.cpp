@@ -1,4 +1,4 @@
-#include "platform/keys/VirtualKeySymbols.h"
+#include "platform/keys/x11/VirtualKeySymbols.h"
 
 #include "core/shortcuts/ShortcutText.h"
 

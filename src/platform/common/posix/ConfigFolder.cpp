@@ -1,4 +1,4 @@
-#include "platform/common/ConfigFolder.h"
+#include "platform/common/posix/ConfigFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,15 +20,17 @@ std::string LevoraCacheFolder() {
     return EnvOr("XDG_CACHE_HOME", EnvOr("HOME", "/tmp") + "/.cache") + "/levora";
 }
 
-std::error_code CreatePrivateFolder(const std::string& path) {
+Status CreatePrivateFolder(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
-    if (ec) {
-        return ec;
+    if (!ec) {
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, ec);
     }
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace, ec);
-    return ec;
+    if (ec) {
+        return Fail(ec.message());
+    }
+    return {};
 }
 
 } // namespace levora

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/common/posix/SystemError.h"
+
+#include <cerrno>
 #include <unistd.h>
 
 namespace levora {
@@ -33,8 +36,13 @@ public:
         fd_ = -1;
         return fd;
     }
-    // False (errno set) when the kernel reports a failure on closing.
-    bool Close() { return fd_ < 0 || ::close(Release()) == 0; }
+    // The kernel's reason when it reports a failure on closing.
+    Status Close() {
+        if (fd_ < 0 || ::close(Release()) == 0) {
+            return {};
+        }
+        return Fail(SystemErrorText(errno));
+    }
 
 private:
     int fd_ = -1;

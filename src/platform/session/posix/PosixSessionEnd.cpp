@@ -1,8 +1,10 @@
-#include "app/main/SessionEnd.h"
+#include "platform/session/posix/PosixSessionEnd.h"
 
-#include <QGuiApplication>
-#include <QSessionManager>
+#include "platform/common/LogCategories.h"
+#include "platform/common/posix/SystemError.h"
+
 #include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,11 +23,14 @@ void WriteSignalByte(int) {
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 } // namespace
 
-SessionEnd::SessionEnd(std::function<void()> onEnd, QObject* parent)
-    : QObject(parent), onEnd_(std::move(onEnd)) {
-    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+PosixSessionEnd::PosixSessionEnd(std::function<void()> onEnd, QObject* parent)
+    : SessionEnd(std::move(onEnd), parent) {
+    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        qCWarning(levoraApp, "termination signals end Levora without the orderly path: %s",
+                  SystemErrorText(errno).c_str());
+    } else {
         notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
-        connect(notifier_, &QSocketNotifier::activated, this, &SessionEnd::OnSignal);
+        connect(notifier_, &QSocketNotifier::activated, this, &PosixSessionEnd::OnSignal);
         struct sigaction action {};
         action.sa_handler = WriteSignalByte;
         sigemptyset(&action.sa_mask);
@@ -34,13 +39,9 @@ SessionEnd::SessionEnd(std::function<void()> onEnd, QObject* parent)
             ::sigaction(s, &action, nullptr);
         }
     }
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::commitDataRequest, this,
-                [this](QSessionManager&) { onEnd_(); });
-    }
 }
 
-SessionEnd::~SessionEnd() {
+PosixSessionEnd::~PosixSessionEnd() {
     for (int s : kSignals) {
         std::signal(s, SIG_DFL);
     }
@@ -52,11 +53,11 @@ SessionEnd::~SessionEnd() {
     }
 }
 
-void SessionEnd::OnSignal() {
+void PosixSessionEnd::OnSignal() {
     char buffer[16];
     while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
     }
-    onEnd_();
+    End("a termination signal");
 }
 
 } // namespace levora

@@ -1,6 +1,7 @@
-#include "platform/keys/X11KeyState.h"
+#include "platform/keys/x11/X11KeyState.h"
 
-#include "platform/keys/VirtualKeySymbols.h"
+#include "platform/common/LogCategories.h"
+#include "platform/keys/x11/VirtualKeySymbols.h"
 
 #include <X11/Xlib.h>
 
@@ -10,7 +11,12 @@ void X11KeyState::DisplayCloser::operator()(_XDisplay* display) const {
     XCloseDisplay(display);
 }
 
-X11KeyState::X11KeyState() : display_(XOpenDisplay(nullptr)) {}
+X11KeyState::X11KeyState() : display_(XOpenDisplay(nullptr)) {
+    if (!display_) {
+        qCWarning(levoraShortcuts, "no X display (%s): every key reads as up",
+                  XDisplayName(nullptr));
+    }
+}
 
 bool X11KeyState::IsKeyDown(std::uint16_t virtualKey) {
     if (!display_) {
@@ -29,10 +35,6 @@ bool X11KeyState::IsKeyDown(std::uint16_t virtualKey) {
         }
     }
     return false;
-}
-
-std::unique_ptr<KeyState> MakeSystemKeyState() {
-    return std::make_unique<X11KeyState>();
 }
 
 } // namespace levora

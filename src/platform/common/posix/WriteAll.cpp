@@ -1,4 +1,6 @@
-#include "platform/common/WriteAll.h"
+#include "platform/common/posix/WriteAll.h"
+
+#include "platform/common/posix/SystemError.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -8,7 +10,7 @@ namespace levora {
 namespace {
 
 template <typename WriteSome>
-bool WriteLoop(const void* bytes, std::size_t count, WriteSome writeSome) {
+Status WriteLoop(const void* bytes, std::size_t count, WriteSome writeSome) {
     const auto* next = static_cast<const char*>(bytes);
     std::size_t done = 0;
     while (done < count) {
@@ -17,25 +19,22 @@ bool WriteLoop(const void* bytes, std::size_t count, WriteSome writeSome) {
             continue;
         }
         if (n <= 0) {
-            if (n == 0) {
-                errno = EIO;
-            }
-            return false;
+            return Fail(SystemErrorText(n == 0 ? EIO : errno));
         }
         done += static_cast<std::size_t>(n);
     }
-    return true;
+    return {};
 }
 
 } // namespace
 
-bool WriteAll(int fd, const void* bytes, std::size_t count) {
+Status WriteAll(int fd, const void* bytes, std::size_t count) {
     return WriteLoop(bytes, count, [fd](const char* from, std::size_t n, std::size_t) {
         return ::write(fd, from, n);
     });
 }
 
-bool WriteAllAt(int fd, const void* bytes, std::size_t count, off_t at) {
+Status WriteAllAt(int fd, const void* bytes, std::size_t count, off_t at) {
     return WriteLoop(bytes, count, [fd, at](const char* from, std::size_t n, std::size_t done) {
         return ::pwrite(fd, from, n, at + static_cast<off_t>(done));
     });

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/common/Result.h"
+
 #include <string>
-#include <system_error>
 
 namespace levora {
 
@@ -11,7 +12,8 @@ std::string LevoraConfigFolder();
 // $XDG_CACHE_HOME/levora, or ~/.cache/levora when that is not set.
 std::string LevoraCacheFolder();
 
-// Creates `path` (and its parents) when missing and makes it private to the user (0700).
-std::error_code CreatePrivateFolder(const std::string& path);
+// Creates `path` (and its parents) when missing and makes it private to the user
+// (0700); the failure holds the system's reason.
+Status CreatePrivateFolder(const std::string& path);
 
 } // namespace levora

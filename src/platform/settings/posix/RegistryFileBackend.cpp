@@ -1,13 +1,14 @@
-#include "platform/settings/RegistryFileBackend.h"
+#include "platform/settings/posix/RegistryFileBackend.h"
 
-#include "platform/common/ConfigFolder.h"
-#include "platform/common/UniqueFd.h"
-#include "platform/common/WriteAll.h"
+#include "platform/common/LogCategories.h"
+#include "platform/common/posix/ConfigFolder.h"
+#include "platform/common/posix/SystemError.h"
+#include "platform/common/posix/UniqueFd.h"
+#include "platform/common/posix/WriteAll.h"
 #include "core/settings/RegistryStore.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
@@ -18,16 +19,14 @@ namespace levora {
 
 namespace {
 
-std::string SystemError(int error) {
-    return std::strerror(error);
-}
-
-// The file's bytes; nullopt with `error` set when it could not be read.
-std::optional<std::string> ReadWholeFile(const std::string& path, int& error) {
+// The file's bytes, or nullopt when there is no such file.
+Result<std::optional<std::string>> ReadWholeFile(const std::string& path) {
     UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0) {
-        error = errno;
-        return std::nullopt;
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return std::optional<std::string>();
+        }
+        return Fail(SystemErrorText(errno));
     }
     std::string bytes;
     char buffer[16384];
@@ -37,11 +36,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path, int& error) {
             continue;
         }
         if (n < 0) {
-            error = errno;
-            return std::nullopt;
+            return Fail(SystemErrorText(errno));
         }
         if (n == 0) {
-            return bytes;
+            return std::optional<std::string>(std::move(bytes));
         }
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
@@ -56,8 +54,8 @@ std::string TimeStamp() {
     return text;
 }
 
-// Renames without ever replacing a file that is already there.
-std::optional<std::string> MoveToFreeName(const std::string& from, const std::string& base) {
+// Renames without ever replacing a file that is already there; gives the new name.
+Result<std::string> MoveToFreeName(const std::string& from, const std::string& base) {
     for (int attempt = 1; attempt <= 100; ++attempt) {
         const std::string to = attempt == 1 ? base : base + "-" + std::to_string(attempt);
         if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
@@ -73,10 +71,10 @@ std::optional<std::string> MoveToFreeName(const std::string& from, const std::st
             errno = EEXIST;
         }
         if (errno != EEXIST) {
-            return std::nullopt;
+            return Fail(SystemErrorText(errno));
         }
     }
-    return std::nullopt;
+    return Fail("every free name is taken");
 }
 
 constexpr std::string_view kTemporaryPrefix = ".levora.reg.";
@@ -116,32 +114,43 @@ std::string RegistryFileBackend::DefaultPath() {
 RegistryDocument RegistryFileBackend::Load(std::vector<StoreIssue>& issues) {
     StoreIssue issue;
     issue.location = path_;
-    int error = 0;
-    const auto bytes = ReadWholeFile(path_, error);
+    const Result<std::optional<std::string>> bytes = ReadWholeFile(path_);
     if (!bytes) {
-        if (error == ENOENT || error == ENOTDIR) {
-            return {}; // no file yet: a first run
-        }
-        issue.systemError = SystemError(error);
-        SetAside(std::move(issue), issues);
+        issue.systemError = bytes.error();
+        SetAside(std::move(issue), "cannot be read: " + bytes.error(), issues);
         return {};
     }
-    RegParseResult parsed = ParseRegFile(*bytes);
+    if (!*bytes) {
+        qCInfo(levoraSettings, "no settings file at %s yet: the defaults apply", path_.c_str());
+        return {};
+    }
+    RegParseResult parsed = ParseRegFile(**bytes);
     if (!parsed.document) {
         issue.parse = parsed.error;
-        SetAside(std::move(issue), issues);
+        const std::string where =
+            parsed.error.line > 0 ? " at line " + std::to_string(parsed.error.line) : "";
+        SetAside(std::move(issue), "cannot be understood" + where, issues);
         return {};
     }
+    qCDebug(levoraSettings, "settings read from %s", path_.c_str());
     return std::move(*parsed.document);
 }
 
-void RegistryFileBackend::SetAside(StoreIssue issue, std::vector<StoreIssue>& issues) {
-    if (const auto movedTo = MoveToFreeName(path_, path_ + ".broken-" + TimeStamp())) {
+void RegistryFileBackend::SetAside(StoreIssue issue, const std::string& cause,
+                                   std::vector<StoreIssue>& issues) {
+    if (const Result<std::string> movedTo =
+            MoveToFreeName(path_, path_ + ".broken-" + TimeStamp())) {
         issue.kind = StoreIssue::Kind::SetAside;
         issue.movedTo = *movedTo;
+        qCWarning(levoraSettings, "the settings file %s %s; kept as %s, the defaults apply",
+                  path_.c_str(), cause.c_str(), movedTo->c_str());
     } else {
         issue.kind = StoreIssue::Kind::Unreadable;
         leaveAlone_ = true;
+        qCWarning(levoraSettings,
+                  "the settings file %s %s and cannot be moved aside (%s): it is left alone and "
+                  "nothing is saved",
+                  path_.c_str(), cause.c_str(), movedTo.error().c_str());
     }
     issues.push_back(std::move(issue));
 }
@@ -150,37 +159,52 @@ bool RegistryFileBackend::Store(const RegistryDocument& document, std::vector<St
     if (leaveAlone_) {
         return false; // the Unreadable issue already says that nothing is saved
     }
-    const auto fail = [&](int error) {
+    if (Status written = Write(document); !written) {
+        qCWarning(levoraSettings, "the settings were not saved to %s: %s", path_.c_str(),
+                  written.error().c_str());
         StoreIssue issue;
         issue.kind = StoreIssue::Kind::WriteFailed;
         issue.location = path_;
-        issue.systemError = SystemError(error);
+        issue.systemError = std::move(written).error();
         issues.push_back(std::move(issue));
         return false;
-    };
+    }
+    qCDebug(levoraSettings, "settings saved to %s", path_.c_str());
+    return true;
+}
+
+Status RegistryFileBackend::Write(const RegistryDocument& document) {
     const std::string folder = std::filesystem::path(path_).parent_path().string();
-    if (const std::error_code ec = CreatePrivateFolder(folder)) {
-        return fail(ec.value());
+    if (Status made = CreatePrivateFolder(folder); !made) {
+        return made;
     }
     RemoveLeftoverTemporaries(folder);
     std::string temporary = folder + "/" + std::string(kTemporaryPrefix) + "XXXXXX";
     UniqueFd file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (file.Get() < 0) {
-        return fail(errno);
+        return Fail(SystemErrorText(errno));
     }
     const std::string bytes = FormatRegFile(document);
-    if (!WriteAll(file.Get(), bytes.data(), bytes.size()) || ::fsync(file.Get()) != 0 || !file.Close() ||
-        ::rename(temporary.c_str(), path_.c_str()) != 0) {
-        const int error = errno;
+    Status written = WriteAll(file.Get(), bytes.data(), bytes.size());
+    if (written && ::fsync(file.Get()) != 0) {
+        written = Fail(SystemErrorText(errno));
+    }
+    if (written) {
+        written = file.Close();
+    }
+    if (written && ::rename(temporary.c_str(), path_.c_str()) != 0) {
+        written = Fail(SystemErrorText(errno));
+    }
+    if (!written) {
         ::unlink(temporary.c_str());
-        return fail(error);
+        return written;
     }
     // The rename itself must reach the disk before the store counts as written.
     UniqueFd directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.Get() < 0 || ::fsync(directory.Get()) != 0) {
-        return fail(errno);
+        return Fail(SystemErrorText(errno));
     }
-    return true;
+    return {};
 }
 
 void InstallSettingsFile(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/Result.h"
 #include "core/settings/RegistryBackend.h"
 
 #include <string>
@@ -25,7 +26,9 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
-    void SetAside(StoreIssue issue, std::vector<StoreIssue>& issues);
+    // Moves the unreadable file aside; `cause` says why it was unreadable.
+    void SetAside(StoreIssue issue, const std::string& cause, std::vector<StoreIssue>& issues);
+    Status Write(const RegistryDocument& document);
 
     std::string path_;
     bool leaveAlone_ = false;

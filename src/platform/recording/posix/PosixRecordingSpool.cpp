@@ -1,13 +1,13 @@
-#include "platform/recording/RecordingSpool.h"
+#include "platform/recording/posix/PosixRecordingSpool.h"
 
-#include "platform/common/WriteAll.h"
-#include "platform/recording/SpoolFolder.h"
+#include "platform/common/posix/SystemError.h"
+#include "platform/common/posix/WriteAll.h"
+#include "platform/recording/posix/PosixRecordingFolder.h"
 
 #include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -22,10 +22,6 @@ constexpr std::size_t kCopyChunk = 1 << 16;
 // thread fills the next.
 constexpr std::size_t kMaxSpareBuffers = 4;
 
-std::string Reason(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
-}
-
 // A name no other spool of this or another run can have.
 std::string NewSpoolName() {
     static std::atomic<unsigned> counter{0};
@@ -35,44 +31,44 @@ std::string NewSpoolName() {
 
 } // namespace
 
-std::unique_ptr<RecordingSpool> RecordingSpool::Create(const std::string& folder,
-                                                       const WaveFormatRecord& format,
-                                                       std::string& error) {
-    UniqueFd dir = OpenPrivateFolder(folder, error);
-    if (!dir.Valid()) {
-        return nullptr;
+Result<std::unique_ptr<PosixRecordingSpool>>
+PosixRecordingSpool::Create(const std::string& folder, const WaveFormatRecord& format) {
+    Result<UniqueFd> dir = OpenPrivateFolder(folder);
+    if (!dir) {
+        return Unexpected(std::move(dir).error());
     }
     std::string name;
     UniqueFd file;
     for (int attempt = 0; attempt < 16 && !file.Valid(); ++attempt) {
         name = NewSpoolName();
-        file = UniqueFd(::openat(dir.Get(), name.c_str(),
+        file = UniqueFd(::openat(dir->Get(), name.c_str(),
                                  O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!file.Valid() && errno != EEXIST) {
             break;
         }
     }
     if (!file.Valid()) {
-        error = Reason(("cannot create a recording file in " + folder).c_str());
-        return nullptr;
+        return FailFromErrno("cannot create a recording file in " + folder);
     }
     const std::string header = WavHeader(format, 0);
-    if (!WriteAllAt(file.Get(), header.data(), header.size(), 0) ||
-        ::lseek(file.Get(), static_cast<off_t>(header.size()), SEEK_SET) < 0) {
-        error = Reason(("cannot write to " + folder).c_str());
-        ::unlinkat(dir.Get(), name.c_str(), 0);
-        return nullptr;
+    Status written = WriteAllAt(file.Get(), header.data(), header.size(), 0);
+    if (written && ::lseek(file.Get(), static_cast<off_t>(header.size()), SEEK_SET) < 0) {
+        written = Fail(SystemErrorText(errno));
     }
-    return std::unique_ptr<RecordingSpool>(
-        new RecordingSpool(std::move(dir), folder, std::move(name), std::move(file), format));
+    if (!written) {
+        ::unlinkat(dir->Get(), name.c_str(), 0);
+        return Fail("cannot write to " + folder + ": " + written.error());
+    }
+    return std::unique_ptr<PosixRecordingSpool>(
+        new PosixRecordingSpool(std::move(*dir), folder, std::move(name), std::move(file), format));
 }
 
-RecordingSpool::RecordingSpool(UniqueFd folder, std::string folderPath, std::string name,
-                               UniqueFd file, const WaveFormatRecord& format)
+PosixRecordingSpool::PosixRecordingSpool(UniqueFd folder, std::string folderPath, std::string name,
+                                         UniqueFd file, const WaveFormatRecord& format)
     : Folder(std::move(folder)), FolderPath(std::move(folderPath)), Name(std::move(name)),
       File(std::move(file)), Format(format), Writer([this] { WriterLoop(); }) {}
 
-RecordingSpool::~RecordingSpool() {
+PosixRecordingSpool::~PosixRecordingSpool() {
     {
         std::lock_guard guard(Lock);
         Stopping = true;
@@ -83,7 +79,7 @@ RecordingSpool::~RecordingSpool() {
     }
 }
 
-bool RecordingSpool::Append(const std::uint8_t* bytes, std::size_t count) {
+bool PosixRecordingSpool::Append(const std::uint8_t* bytes, std::size_t count) {
     std::unique_lock guard(Lock);
     if (Stopping || !FailureText.empty()) {
         return false;
@@ -109,7 +105,7 @@ bool RecordingSpool::Append(const std::uint8_t* bytes, std::size_t count) {
     return true;
 }
 
-void RecordingSpool::FailLocked(std::string reason) {
+void PosixRecordingSpool::FailLocked(std::string reason) {
     if (FailureText.empty()) {
         FailureText = std::move(reason);
     }
@@ -117,7 +113,7 @@ void RecordingSpool::FailLocked(std::string reason) {
     Queue.clear();
 }
 
-void RecordingSpool::WriterLoop() {
+void PosixRecordingSpool::WriterLoop() {
     std::unique_lock guard(Lock);
     for (;;) {
         Wake.wait(guard, [this] { return Stopping || !Queue.empty(); });
@@ -127,14 +123,13 @@ void RecordingSpool::WriterLoop() {
         std::vector<std::uint8_t> block = std::move(Queue.front());
         Queue.pop_front();
         guard.unlock();
-        std::string reason;
-        const bool written = WriteBlock(block, reason);
+        Status written = WriteBlock(block);
         guard.lock();
         QueuedBytes -= std::min<std::uint64_t>(QueuedBytes, block.size());
         if (written && FailureText.empty()) {
             WrittenBytes += static_cast<std::uint32_t>(block.size());
         } else if (!written) {
-            FailLocked(std::move(reason));
+            FailLocked(std::move(written).error());
         }
         if (Spare.size() < kMaxSpareBuffers) {
             Spare.push_back(std::move(block));
@@ -142,19 +137,18 @@ void RecordingSpool::WriterLoop() {
     }
 }
 
-bool RecordingSpool::WriteBlock(const std::vector<std::uint8_t>& block, std::string& reason) const {
-    if (WriteAll(File.Get(), block.data(), block.size())) {
-        return true;
+Status PosixRecordingSpool::WriteBlock(const std::vector<std::uint8_t>& block) const {
+    if (const Status written = WriteAll(File.Get(), block.data(), block.size()); !written) {
+        return Fail("writing the recording failed: " + written.error());
     }
-    reason = Reason("writing the recording failed");
-    return false;
+    return {};
 }
 
-bool RecordingSpool::Finish() {
+Status PosixRecordingSpool::Finish() {
     {
         std::lock_guard guard(Lock);
         if (Finished) {
-            return FinishedOk;
+            return Outcome();
         }
         Stopping = true;
     }
@@ -162,95 +156,108 @@ bool RecordingSpool::Finish() {
     if (Writer.joinable()) {
         Writer.join();
     }
-    std::string reason;
-    const bool completed = CompleteHeader(reason);
+    Status completed = CompleteHeader();
     std::lock_guard guard(Lock);
     if (!completed) {
-        FailLocked(std::move(reason));
+        FailLocked(std::move(completed).error());
     }
     Finished = true;
-    FinishedOk = FailureText.empty();
-    return FinishedOk;
+    return Outcome();
 }
 
-bool RecordingSpool::CompleteHeader(std::string& reason) {
+Status PosixRecordingSpool::Outcome() const {
+    if (FailureText.empty()) {
+        return {};
+    }
+    return Fail(FailureText);
+}
+
+Status PosixRecordingSpool::CompleteHeader() {
     // A block that failed half-way may have left bytes behind the last whole one.
     const std::uint32_t dataBytes = WrittenBytes;
     const off_t end = static_cast<off_t>(kWavHeaderBytes) + static_cast<off_t>(dataBytes);
     if (::ftruncate(File.Get(), end) != 0) {
-        reason = Reason("completing the recording failed");
-        return false;
+        return FailFromErrno("completing the recording failed");
     }
     const std::string pad = dataBytes % 2 != 0 ? std::string(1, '\0') : std::string();
     const std::string header = WavHeader(Format, dataBytes);
-    if (!WriteAllAt(File.Get(), pad.data(), pad.size(), end) ||
-        !WriteAllAt(File.Get(), header.data(), header.size(), 0) ||
-        ::fsync(File.Get()) != 0) {
-        reason = Reason("completing the recording failed");
-        return false;
+    Status written = WriteAllAt(File.Get(), pad.data(), pad.size(), end);
+    if (written) {
+        written = WriteAllAt(File.Get(), header.data(), header.size(), 0);
     }
-    return true;
+    if (written && ::fsync(File.Get()) != 0) {
+        written = Fail(SystemErrorText(errno));
+    }
+    if (!written) {
+        return Fail("completing the recording failed: " + written.error());
+    }
+    return {};
 }
 
-bool RecordingSpool::SaveAs(const std::string& path, std::string& error) const {
+Status PosixRecordingSpool::SaveAs(const std::string& path) const {
     const std::string temporary = path + ".levora-part";
-    UniqueFd out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                        0666));
+    UniqueFd out(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!out.Valid()) {
-        error = Reason(("cannot create " + path).c_str());
-        return false;
+        return FailFromErrno("cannot create " + path);
     }
+    Status copied = CopyTo(out.Get());
+    if (copied && ::fsync(out.Get()) != 0) {
+        copied = Fail(SystemErrorText(errno));
+    }
+    if (Status closed = out.Close(); copied && !closed) {
+        copied = std::move(closed);
+    }
+    if (copied && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        copied = Fail(SystemErrorText(errno));
+    }
+    if (!copied) {
+        ::unlink(temporary.c_str());
+        return Fail("cannot write " + path + ": " + copied.error());
+    }
+    return {};
+}
+
+Status PosixRecordingSpool::CopyTo(int out) const {
     struct stat info {};
-    bool ok = ::fstat(File.Get(), &info) == 0;
+    if (::fstat(File.Get(), &info) != 0) {
+        return Fail(SystemErrorText(errno));
+    }
     std::vector<std::uint8_t> chunk(kCopyChunk);
-    for (off_t at = 0; ok && at < info.st_size;) {
+    for (off_t at = 0; at < info.st_size;) {
         const ssize_t n = ::pread(File.Get(), chunk.data(), chunk.size(), at);
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        ok = n > 0 && WriteAll(out.Get(), chunk.data(), static_cast<std::size_t>(n));
-        at += n > 0 ? n : 0;
+        if (n <= 0) {
+            return Fail(SystemErrorText(n == 0 ? EIO : errno));
+        }
+        if (Status written = WriteAll(out, chunk.data(), static_cast<std::size_t>(n)); !written) {
+            return written;
+        }
+        at += n;
     }
-    ok = ok && ::fsync(out.Get()) == 0;
-    ok = out.Close() && ok;
-    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        error = Reason(("cannot write " + path).c_str());
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return {};
 }
 
-bool RecordingSpool::KeepAs(const std::string& name, std::string& error) {
+Status PosixRecordingSpool::KeepAs(const std::string& name) {
     if (::renameat2(Folder.Get(), Name.c_str(), Folder.Get(), name.c_str(), RENAME_NOREPLACE) !=
         0) {
-        error = Reason(("cannot keep the recording as " + FolderPath + "/" + name).c_str());
-        return false;
+        return FailFromErrno("cannot keep the recording as " + FolderPath + "/" + name);
     }
     Name = name;
-    return true;
+    return {};
 }
 
-void RecordingSpool::Discard() {
+void PosixRecordingSpool::Discard() {
     if (!Discarded) {
         Discarded = true;
         ::unlinkat(Folder.Get(), Name.c_str(), 0);
     }
 }
 
-std::string RecordingSpool::Error() const {
-    std::lock_guard guard(Lock);
-    return FailureText;
-}
-
-std::string RecordingSpool::Path() const {
+std::string PosixRecordingSpool::Path() const {
     return FolderPath + "/" + Name;
-}
-
-std::uint32_t RecordingSpool::DataBytes() const {
-    std::lock_guard guard(Lock);
-    return WrittenBytes;
 }
 
 } // namespace levora

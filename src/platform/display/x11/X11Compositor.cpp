@@ -1,4 +1,4 @@
-#include "app/main/Compositor.h"
+#include "platform/display/x11/X11Compositor.h"
 
 #include <QGuiApplication>
 #include <X11/Xlib.h>
@@ -6,7 +6,7 @@
 
 namespace levora {
 
-bool CompositorRunning() {
+bool X11CompositorRunning() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->display() == nullptr) {
         return false;
