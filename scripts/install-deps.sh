@@ -12,9 +12,15 @@ packages=(
   # the same on PipeWire, the default server of current desktops (WirePlumber
   # needs a D-Bus session bus: the tests start a private one)
   pipewire pipewire-pulse wireplumber dbus-daemon
+  # Wayland: a headless compositor with screenshots, Qt's Wayland plugin, and the
+  # Python D-Bus modules of the tests' stand-in for the desktop's shortcuts portal
+  weston qt6-wayland python3-dbus python3-gi
   # test tools: window manager, clicks and keys, screenshots, sound making and measuring
   python3 openbox xdotool wmctrl x11-apps imagemagick sox ffmpeg espeak-ng libebur128-dev
   desktop-file-utils
+  # the Debian package: its build, lintian, the software centre entry's check,
+  # and what it recommends (the package test installs levora alone)
+  dpkg-dev debhelper lintian appstream xdg-utils
 )
 if [ "${LEVORA_WITH_WINE:-1}" = 1 ]; then
   packages+=(wine64)

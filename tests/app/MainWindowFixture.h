@@ -2,6 +2,7 @@
 
 #include "FakeCaptureStream.h"
 #include "FakeDesktopServices.h"
+#include "FakeGlobalShortcuts.h"
 #include "FakeLoopbackClient.h"
 #include "QtTestApplication.h"
 #include "platform/audio/CaptureDevice.h"
@@ -29,6 +30,14 @@
 #include <vector>
 
 namespace levora::testing {
+
+// A Wayland session, as Levora tells it from its environment, while it lives.
+struct WaylandSession {
+    WaylandSession() { qputenv("WAYLAND_DISPLAY", "wayland-0"); }
+    ~WaylandSession() { qunsetenv("WAYLAND_DISPLAY"); }
+    WaylandSession(const WaylandSession&) = delete;
+    WaylandSession& operator=(const WaylandSession&) = delete;
+};
 
 // A main window on fake platform services: a capture line the test completes
 // buffers on, a playback device whose volume and mute it can read and change,
@@ -63,9 +72,11 @@ protected:
             .Volume = std::make_unique<MasterVolume>(MemoryEndpointVolumeFactory(defaultDevice)),
             .Tick = tick,
             .Keys = std::make_unique<FakeKeyState>(keyboard),
+            .Shortcuts = std::make_unique<FakeGlobalShortcuts>(shortcutService),
             .Tray = std::make_unique<FakeTrayIcon>(tray),
             .Opener = std::make_unique<FakeDesktopOpener>(desktop),
-            .AskRecordingFileName = askRecordingFileName};
+            .AskRecordingFileName = askRecordingFileName,
+            .HelpFolders = helpFolders};
     }
 
     MainWindow& StartForm() { return StartForm(FakeServices()); }
@@ -124,8 +135,11 @@ protected:
         std::make_shared<MemoryRegistryBackend::Storage>();
     TickSource tick = SystemTick;
     std::shared_ptr<FakeKeyboard> keyboard = std::make_shared<FakeKeyboard>();
+    std::shared_ptr<FakeShortcutService> shortcutService = std::make_shared<FakeShortcutService>();
     std::shared_ptr<FakeTray> tray = std::make_shared<FakeTray>();
     std::shared_ptr<FakeDesktop> desktop = std::make_shared<FakeDesktop>();
+    // Where Help looks: the pages the build put beside build/levora.
+    QStringList helpFolders = HelpFoldersBeside(QStringLiteral(LEVORA_BUILD_DIR));
     // The dialogs below need the application object before SetUp runs.
     bool qtApplicationReady = (EnsureQtApplication<QApplication>(), true);
     ForcedVolumeDialog forceVolCtrlForm;

@@ -78,7 +78,8 @@ class PrivateDesktop:
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def spawn(self, args, **kwargs):
-        proc = subprocess.Popen(args, env=self.env, stdin=subprocess.DEVNULL, **kwargs)
+        kwargs.setdefault("stdin", subprocess.DEVNULL)
+        proc = subprocess.Popen(args, env=self.env, **kwargs)
         self.procs.append(proc)
         return proc
 
@@ -96,14 +97,19 @@ class PrivateDesktop:
         if not wait_for(self.pactl_answers, 10):
             raise RuntimeError("private PulseAudio server did not start")
 
+    def start_session_bus(self):
+        """A private D-Bus session bus for everything started after it, once."""
+        if "DBUS_SESSION_BUS_ADDRESS" in self.env:
+            return
+        bus = os.path.join(self.runtime, "bus")
+        self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + bus],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not wait_for(lambda: os.path.exists(bus), 5):
+            raise RuntimeError("private D-Bus session bus did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + bus
+
     def start_pipewire(self):
-        if "DBUS_SESSION_BUS_ADDRESS" not in self.env:
-            bus = os.path.join(self.runtime, "bus")
-            self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + bus],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            if not wait_for(lambda: os.path.exists(bus), 5):
-                raise RuntimeError("private D-Bus session bus did not start")
-            self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + bus
+        self.start_session_bus()
         socket = os.path.join(self.runtime, "pipewire-0")
         for stale in (socket, socket + ".lock"):  # left by a killed server
             if os.path.exists(stale):
@@ -216,6 +222,23 @@ class PrivateDesktop:
     def stop(self, proc, sig=signal.SIGTERM, timeout=10):
         proc.send_signal(sig)
         return proc.wait(timeout)
+
+
+def read_ppm(ppm):
+    """(width, height, rows of (r, g, b)) of a binary PPM (P6) picture."""
+    # Header: magic, width, height, maxval, with comment lines between.
+    fields, pos = [], 0
+    while len(fields) < 4:
+        line_end = ppm.index(b"\n", pos)
+        line = ppm[pos:line_end]
+        pos = line_end + 1
+        if not line.startswith(b"#"):
+            fields += line.split()
+    magic, width, height, maxval = fields
+    assert magic == b"P6" and maxval == b"255"
+    width, height, data = int(width), int(height), ppm[pos:]
+    rows = [[tuple(data[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)] for y in range(height)]
+    return width, height, rows
 
 
 def read_reg(path):

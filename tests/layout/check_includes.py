@@ -3,7 +3,7 @@
 layer or across a back end.
 
 Layers, lowest first: core (standard C++ only), platform, app. Platform code in
-a back-end folder (any folder named pulse, x11 or posix) belongs to that back
+a back-end folder (any folder named pulse, x11, posix or portal) belongs to that back
 end; everything else in platform is generic. The rules:
 
 - core includes only core, and no Qt, sound-server, X11 or POSIX header;
@@ -26,7 +26,7 @@ import sys
 from collections import Counter
 from pathlib import Path
 
-BACKENDS = ("pulse", "x11", "posix")
+BACKENDS = ("pulse", "x11", "posix", "portal")
 WINDOW_SLICES = {"main", "menus", "tray", "shortcuts"}
 BACKEND_CHOOSER = "app/main/main.cpp"
 

@@ -4,6 +4,7 @@
 #include "platform/keys/KeyState.h"
 #include "platform/tray/TrayIcon.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <memory>
 #include <set>
@@ -60,7 +61,8 @@ private:
     std::shared_ptr<FakeTray> tray_;
 };
 
-// Records what was asked to open; `handled` false plays a desktop without a handler.
+// Records what was asked to open; `handled` false plays a desktop without a
+// handler. A missing document is not opened, as by the system's opener.
 struct FakeDesktop {
     bool handled = true;
     QStringList opened;
@@ -72,7 +74,7 @@ public:
         : desktop_(std::move(desktop)) {}
     bool Open(const QUrl& url) override {
         desktop_->opened.append(url.toString());
-        return desktop_->handled;
+        return desktop_->handled && (!url.isLocalFile() || QFileInfo::exists(url.toLocalFile()));
     }
 
 private:

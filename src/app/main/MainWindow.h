@@ -9,10 +9,13 @@
 #include "core/volume/VolumeHistory.h"
 #include "platform/desktop/DesktopOpener.h"
 #include "platform/display/Compositor.h"
+#include "app/menus/HelpPage.h"
 #include "platform/keys/KeyState.h"
 #include "platform/recording/RecordingFolder.h"
+#include "platform/shortcuts/GlobalShortcuts.h"
 #include "platform/tray/TrayIcon.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QImage>
 #include <QWidget>
@@ -32,6 +35,7 @@ class BlendedLabel;
 class BlendedPaintBox;
 class CircleMark;
 class CaptureDevice;
+class DesktopShortcuts;
 class ForcedVolumeDialog;
 class AboutBox;
 class LoudnessDialog;
@@ -57,11 +61,16 @@ public:
         // Driven: a test runs the volume thread's cycles on its own clock.
         GlideCycles Glide = GlideCycles::OwnThread;
         std::unique_ptr<KeyState> Keys;
+        // The desktop's global shortcuts, used where the session hides other
+        // programs' keys (Wayland); none: only Levora's own keys count there.
+        std::unique_ptr<GlobalShortcuts> Shortcuts;
         std::unique_ptr<TrayIcon> Tray = MakeSystemTrayIcon();
         std::unique_ptr<DesktopOpener> Opener = MakeSystemDesktopOpener();
         CompositorCheck CompositorRunning = [] { return false; };
         // Where to save a recording; the empty text when the user cancels.
         AskSaveFileName AskRecordingFileName = AskWavFileName;
+        // Where the Help item looks for the help pages.
+        QStringList HelpFolders = HelpFoldersBeside(QCoreApplication::applicationDirPath());
     };
 
     // The dialogs the menus open; the process entry creates them and keeps
@@ -247,6 +256,9 @@ private:
     QString MuteShortcutText() const;
     void ShowMuteShortcut(const std::string& text);
     void NoteShortcutSessionLimit();
+    void ShortcutsChanged();
+    void RequestDesktopShortcuts();
+    void NoteDesktopRefusal();
 
     // Tray.
     void CreateTrayIcons();
@@ -343,6 +355,11 @@ private:
     // The mute shortcut toggles once per press: it waits for the release.
     bool MuteShortcutDown = false;
     bool SessionLimitNoted = false;
+    // Where other programs' keys are hidden (Wayland), the desktop binds the shortcuts.
+    std::unique_ptr<DesktopShortcuts> Desktop;
+    std::string ChangeShortcutText;
+    bool DesktopRequestPending = false;
+    bool DesktopRefusalNoted = false;
 
     // The current setting as the window shows it.
     int32_t VolumeControlTag = 0; // VOL-CTRL mark

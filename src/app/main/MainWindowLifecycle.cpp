@@ -6,6 +6,7 @@
 #include "app/controls/BlendedPaintBox.h"
 #include "app/controls/CircleMark.h"
 #include "app/main/GlassEffect.h"
+#include "app/shortcuts/DesktopShortcuts.h"
 #include "core/settings/SettingsModel.h"
 #include "platform/audio/CaptureDevice.h"
 
@@ -69,7 +70,9 @@ MainWindow::MainWindow(Services services, QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 void MainWindow::FormCreate() {
-    resize(188, 142);
+    // Never resizable, so no window manager offers to maximise it, not even
+    // before the start-up shrinks it to its compact layout.
+    setFixedSize(188, 142);
     SetMessageCaption(QStringLiteral("Levora"));
     // Translucent like the desktop widget it is. Without a compositor the
     // window system shows it opaque, which is fine. With one, the window gets

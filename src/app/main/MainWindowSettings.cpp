@@ -4,6 +4,7 @@
 #include "app/controls/BlendedLabel.h"
 #include "app/controls/CircleMark.h"
 #include "app/main/PanelColors.h"
+#include "app/main/WindowSystem.h"
 #include "core/settings/SettingsModel.h"
 #include "core/volume/PanelSteps.h"
 
@@ -91,6 +92,10 @@ void MainWindow::UpdateDbLabel() {
 }
 
 void MainWindow::ApplyTopMost() {
+    // Where the compositor alone stacks windows, the setting is only kept.
+    if (!ProgramPlacesItsWindow()) {
+        return;
+    }
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != TopMost) {
         const bool visible = isVisible();
         setWindowFlag(Qt::WindowStaysOnTopHint, TopMost);
@@ -101,8 +106,11 @@ void MainWindow::ApplyTopMost() {
 }
 
 void MainWindow::StoreWindowState() {
-    GlobalSettings.WindowX = x();
-    GlobalSettings.WindowY = y();
+    // The place stored under X11 stays for the next X11 session.
+    if (ProgramPlacesItsWindow()) {
+        GlobalSettings.WindowX = x();
+        GlobalSettings.WindowY = y();
+    }
     GlobalSettings.GraphVisible = !BottomPanel->isVisible();
 }
 

@@ -1,5 +1,5 @@
-// Process entry: one Levora per user, the back ends chosen (PulseAudio, X11, POSIX),
-// the forms created once, then the event loop.
+// Process entry: one Levora per user, the back ends chosen (PulseAudio, X11, POSIX,
+// the desktop portal), the forms created once, then the event loop.
 #include "platform/audio/CaptureDevice.h"
 #include "platform/audio/LoopbackCaptureDevice.h"
 #include "platform/audio/pulse/PulseCaptureStream.h"
@@ -8,6 +8,7 @@
 #include "platform/display/x11/X11Compositor.h"
 #include "platform/keys/x11/X11KeyState.h"
 #include "platform/recording/posix/PosixRecordingFolder.h"
+#include "platform/shortcuts/portal/PortalGlobalShortcuts.h"
 #include "platform/session/posix/PosixSessionEnd.h"
 #include "app/dialogs/SwitchShortcutDialog.h"
 #include "app/dialogs/ForcedVolumeDialog.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
     try {
         QApplication::setApplicationName(
             QStringLiteral("マスタボリュームコントロールアプリケーション"));
+        // Wayland compositors find the menu entry and icon by this name.
+        QGuiApplication::setDesktopFileName(AppId());
         // The main window ends the run itself once its close goes through.
         QApplication::setQuitOnLastWindowClosed(false);
 
@@ -68,6 +71,7 @@ int main(int argc, char** argv) {
                                .Volume =
                                    std::make_unique<MasterVolume>(PulseEndpointVolumeFactory()),
                                .Keys = std::make_unique<X11KeyState>(),
+                               .Shortcuts = std::make_unique<PortalGlobalShortcuts>(),
                                .CompositorRunning = X11CompositorRunning});
         ForcedVolumeDialog ForcedVolume;
         AboutBox About;

@@ -10,12 +10,11 @@
 #include "app/dialogs/VolumeRangeDialog.h"
 #include "app/common/MessageBox.h"
 #include "app/menus/MenuTexts.h"
+#include "app/shortcuts/DesktopShortcuts.h"
 #include "app/common/SupportPages.h"
 #include "core/settings/SettingsModel.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QInputDialog>
 #include <QMenu>
 
@@ -39,13 +38,18 @@ QString SettingCaption(size_t index) {
 
 void MainWindow::SetDialogs(const Dialogs& dialogs) {
     Dialogs_ = dialogs;
+    const auto desktopBinding = [this](DesktopShortcuts::Id id) {
+        return [this, id] { return Desktop ? Desktop->BindingText(id) : QString(); };
+    };
     if (Dialogs_.MuteShortcut != nullptr) {
         Dialogs_.MuteShortcut->UpdateMuteShortcut = [this] { UpdateMuteShortcut(); };
+        Dialogs_.MuteShortcut->DesktopBinding = desktopBinding(DesktopShortcuts::Id::Mute);
     }
     if (Dialogs_.SwitchShortcut != nullptr) {
         Dialogs_.SwitchShortcut->SetChangeShortcut = [this](const std::string& text) {
             SetChangeShortcut(text);
         };
+        Dialogs_.SwitchShortcut->DesktopBinding = desktopBinding(DesktopShortcuts::Id::Switch);
     }
     // The About box's links open through the same desktop handler as the menus' pages.
     if (Dialogs_.About != nullptr) {
@@ -298,11 +302,9 @@ void MainWindow::OpenOrTell(const QUrl& url, const char* failureTextId) {
 }
 
 void MainWindow::LevoraHelpMenuClick() {
-    // The help file sits beside the program, named after it with ".CHM".
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QString helpFile = program.absolutePath() + QLatin1Char('/') +
-                             program.completeBaseName() + QStringLiteral(".CHM");
-    OpenOrTell(QUrl::fromLocalFile(helpFile), "HelpNotOpened");
+    const QString language =
+        GlobalSettings.Language == 0 ? QStringLiteral("ja") : QStringLiteral("en");
+    OpenOrTell(QUrl::fromLocalFile(FindHelpPage(Services_.HelpFolders, language)), "HelpNotOpened");
 }
 
 void MainWindow::LevoraMenuClick() {

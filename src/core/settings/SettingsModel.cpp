@@ -25,7 +25,7 @@ constexpr ValueRange kStoredUpSpeedRange{0, kUpSpeedTop - 1};
 constexpr ValueRange kWindowTypeRange{kHannWindow, kTaperedFlatTopWindow,
                                       ValueRange::Outside::Default, HasWindowOfItsOwn};
 constexpr ValueRange kThresholdRange{0, 60};
-constexpr ValueRange kSilentTimeRange{0, 9};
+constexpr ValueRange kSilentTimeRange{0, kSilentTimeMax};
 
 // Full-width digit ("１" for 1), as the Japanese value names carry it.
 std::string FullWidthDigit(int digit) {

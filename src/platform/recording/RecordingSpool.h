@@ -22,7 +22,7 @@ public:
     // fails when anything of the recording did not reach the disk.
     virtual Status Finish() = 0;
     // Copies the finished recording to `path`, replacing what is there only once
-    // the copy is complete.
+    // the copy is complete; a link at `path` stays and its target gets the copy.
     virtual Status SaveAs(const std::string& path) const = 0;
     // Renames the finished recording within its folder; fails when the name is taken.
     virtual Status KeepAs(const std::string& name) = 0;

@@ -158,11 +158,58 @@ TEST_F(RecordingSpoolTest, SavingReportsEveryFailureAndKeepsTheRecording) {
         ASSERT_FALSE(full) << "a full disk while saving";
         EXPECT_NE(full.error().find("File too large"), std::string::npos) << full.error();
     }
-    EXPECT_FALSE(std::filesystem::exists(target_ + ".levora-part"));
+    EXPECT_EQ(FilesIn(root_.Path()), 1U) << "a failed save leaves no temporary file behind";
 
     // An existing file is replaced once the copy is whole.
     { std::ofstream(target_) << "old contents"; }
     EXPECT_EQ(Saved(*spool).size(), 46U + 22050);
+}
+
+TEST_F(RecordingSpoolTest, SavingWritesThroughLinksAndLeavesOtherFilesAlone) {
+    auto spool = NewSpool();
+    const std::vector<std::uint8_t> block(400, 0x44);
+    ASSERT_TRUE(spool->Append(block.data(), block.size()));
+    ASSERT_TRUE(spool->Finish());
+    const std::string music = root_.Path() + "/music";
+    std::filesystem::create_directory(music);
+    // Names a save once used for its temporary file, and what a link points to.
+    const std::string bystander = root_.Path() + "/saved.wav.levora-part";
+    { std::ofstream(bystander) << "someone else's"; }
+    { std::ofstream(music + "/take.wav") << "old take"; }
+    std::filesystem::permissions(music + "/take.wav", std::filesystem::perms(0640));
+
+    struct Case {
+        const char* name;
+        std::string link;   // where the link is made; the save goes through it
+        std::string points; // what it points to, as written in the link
+        std::string file;   // the file that gets the recording
+    };
+    const Case cases[] = {
+        {"absolute link to an existing file", target_, music + "/take.wav", music + "/take.wav"},
+        {"relative link to a new file", root_.Path() + "/new.wav", "music/new.wav",
+         music + "/new.wav"},
+        {"a link to a link", root_.Path() + "/twice.wav", "saved.wav", music + "/take.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_symlink(c.points, c.link);
+        const Status saved = spool->SaveAs(c.link);
+        ASSERT_TRUE(saved) << saved.error();
+        EXPECT_TRUE(std::filesystem::is_symlink(c.link)) << "the link was replaced by a file";
+        EXPECT_EQ(ReadAll(c.file).size(), 46U + 400);
+    }
+    EXPECT_EQ(std::filesystem::status(music + "/take.wav").permissions(),
+              std::filesystem::perms(0640))
+        << "a replaced file keeps its permissions";
+    EXPECT_EQ(ReadAll(bystander), "someone else's");
+    EXPECT_EQ(FilesIn(music), 2U) << "no temporary file is left behind";
+
+    // A link that leads round in a circle is refused with a reason.
+    std::filesystem::create_symlink("loop-b.wav", root_.Path() + "/loop-a.wav");
+    std::filesystem::create_symlink("loop-a.wav", root_.Path() + "/loop-b.wav");
+    const Status circle = spool->SaveAs(root_.Path() + "/loop-a.wav");
+    ASSERT_FALSE(circle);
+    EXPECT_NE(circle.error().find("loop-a.wav"), std::string::npos) << circle.error();
 }
 
 TEST_F(RecordingSpoolTest, SpoolFolderAndFilesArePrivate) {

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <ctime>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <ctime>
 #include <fcntl.h>
+#include <random>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +30,58 @@ std::string NewSpoolName() {
     static std::atomic<unsigned> counter{0};
     return "spool-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
            std::to_string(::time(nullptr)) + ".wav";
+}
+
+// The file a save writes: `path`, or where the link at `path` leads (through a
+// chain of links), so the link stays a link, as an editor's save keeps it.
+Result<std::string> FollowLinks(const std::string& path) {
+    constexpr int kMaxLinks = 40; // the kernel's own limit on a path's links
+    std::string target = path;
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0) {
+            if (errno == ENOENT) {
+                return target; // a new file, or a link to one
+            }
+            return Fail(SystemErrorText(errno));
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            return target;
+        }
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) {
+            return Fail(SystemErrorText(n < 0 ? errno : ENAMETOOLONG));
+        }
+        link.resize(static_cast<std::size_t>(n));
+        const std::size_t slash = target.rfind('/');
+        target = link.front() == '/' || slash == std::string::npos
+                     ? link
+                     : target.substr(0, slash + 1) + link;
+    }
+    return Fail(SystemErrorText(ELOOP));
+}
+
+// A new file in the folder of `target`, under a name that nothing had: a save
+// never truncates or deletes a file of someone else's that has a likely name.
+// Invalid, with errno set, when none can be made.
+UniqueFd CreateFreshFileBeside(const std::string& target, std::string& name) {
+    const std::size_t slash = target.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1);
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, ".%08x%08x", random(), random());
+        name = folder + "." + base + suffix + ".levora-part";
+        UniqueFd file(
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (file.Valid() || errno != EEXIST) {
+            return file;
+        }
+    }
+    return UniqueFd();
 }
 
 } // namespace
@@ -195,20 +250,29 @@ Status PosixRecordingSpool::CompleteHeader() {
 }
 
 Status PosixRecordingSpool::SaveAs(const std::string& path) const {
-    const std::string temporary = path + ".levora-part";
-    UniqueFd out(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
+    const Result<std::string> target = FollowLinks(path);
+    if (!target) {
+        return Fail("cannot write " + path + ": " + target.error());
+    }
+    std::string temporary;
+    UniqueFd out = CreateFreshFileBeside(*target, temporary);
     if (!out.Valid()) {
         return FailFromErrno("cannot create " + path);
     }
     Status copied = CopyTo(out.Get());
+    // A file that is replaced keeps its permissions.
+    struct stat replaced {};
+    if (copied && ::stat(target->c_str(), &replaced) == 0 &&
+        ::fchmod(out.Get(), replaced.st_mode & 07777) != 0) {
+        copied = Fail(SystemErrorText(errno));
+    }
     if (copied && ::fsync(out.Get()) != 0) {
         copied = Fail(SystemErrorText(errno));
     }
     if (Status closed = out.Close(); copied && !closed) {
         copied = std::move(closed);
     }
-    if (copied && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (copied && ::rename(temporary.c_str(), target->c_str()) != 0) {
         copied = Fail(SystemErrorText(errno));
     }
     if (!copied) {
