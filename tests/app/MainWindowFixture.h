@@ -2,7 +2,6 @@
 
 #include "FakeCaptureStream.h"
 #include "FakeDesktopServices.h"
-#include "FakeEndpointVolume.h"
 #include "FakeGlobalShortcuts.h"
 #include "FakeLoopbackClient.h"
 #include "QtTestApplication.h"
@@ -10,17 +9,17 @@
 #include "platform/audio/LoopbackCaptureDevice.h"
 #include "platform/recording/posix/PosixRecordingFolder.h"
 #include "app/controls/BlendedLabel.h"
-#include "app/dialogs/SwitchShortcutDialog.h"
+#include "app/dialogs/AboutBox.h"
 #include "app/dialogs/ForcedVolumeDialog.h"
 #include "app/dialogs/LoudnessDialog.h"
 #include "app/dialogs/MuteShortcutDialog.h"
 #include "app/dialogs/SilentTimeDialog.h"
-#include "app/dialogs/AboutBox.h"
+#include "app/dialogs/SwitchShortcutDialog.h"
 #include "app/dialogs/VolumeRangeDialog.h"
 #include "app/main/MainWindow.h"
-#include "core/settings/SettingsModel.h"
 #include "core/settings/RegistryStore.h"
-#include "core/volume/MasterVolume.h"
+#include "core/settings/SettingsModel.h"
+#include "core/volume/MemoryEndpointVolume.h"
 
 #include <QApplication>
 #include <QTest>
@@ -47,21 +46,19 @@ class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         EnsureQtApplication<QApplication>();
-        defaultDevice = std::make_shared<std::shared_ptr<FakePlaybackDevice>>(device);
-        SetEndpointVolumeFactory(FakeEndpointVolumeFactory(defaultDevice));
         InstallRegistryBackend(
             [store = settingsStore] { return std::make_unique<MemoryRegistryBackend>(store); });
         GlobalSettings = {};
     }
     void TearDown() override {
         form.reset();
-        ReleaseMasterVolume();
         InstallRegistryBackend(nullptr);
     }
 
-    MainWindow& StartForm() {
+    // The fake platform services below.
+    MainWindow::Services FakeServices() {
         const auto recordings = std::make_shared<PosixRecordingFolder>(RecordingSpoolFolder());
-        form = std::make_unique<MainWindow>(MainWindow::Services{
+        return MainWindow::Services{
             .MakeStereoMixerDevice =
                 [line = capture, recordings] {
                     return std::make_unique<CaptureDevice>(line->Factory(), recordings, SystemTick);
@@ -72,13 +69,19 @@ protected:
                                                                    SystemTick);
                 },
             .Recordings = recordings,
+            .Volume = std::make_unique<MasterVolume>(MemoryEndpointVolumeFactory(defaultDevice)),
             .Tick = tick,
             .Keys = std::make_unique<FakeKeyState>(keyboard),
             .Shortcuts = std::make_unique<FakeGlobalShortcuts>(shortcutService),
             .Tray = std::make_unique<FakeTrayIcon>(tray),
             .Opener = std::make_unique<FakeDesktopOpener>(desktop),
             .AskRecordingFileName = askRecordingFileName,
-            .HelpFolders = helpFolders});
+            .HelpFolders = helpFolders};
+    }
+
+    MainWindow& StartForm() { return StartForm(FakeServices()); }
+    MainWindow& StartForm(MainWindow::Services services) {
+        form = std::make_unique<MainWindow>(std::move(services));
         form->SetDialogs({.ForcedVolume = &forceVolCtrlForm,
                           .About = &aboutBox,
                           .Loudness = &loudnessSettingForm,
@@ -125,8 +128,9 @@ protected:
 
     std::shared_ptr<FakeCaptureLine> capture = std::make_shared<FakeCaptureLine>();
     std::shared_ptr<FakeLoopbackLine> loopback = std::make_shared<FakeLoopbackLine>();
-    std::shared_ptr<FakePlaybackDevice> device = std::make_shared<FakePlaybackDevice>();
-    std::shared_ptr<std::shared_ptr<FakePlaybackDevice>> defaultDevice;
+    std::shared_ptr<MemoryPlaybackDevice> device = std::make_shared<MemoryPlaybackDevice>();
+    std::shared_ptr<std::shared_ptr<MemoryPlaybackDevice>> defaultDevice =
+        std::make_shared<std::shared_ptr<MemoryPlaybackDevice>>(device);
     std::shared_ptr<MemoryRegistryBackend::Storage> settingsStore =
         std::make_shared<MemoryRegistryBackend::Storage>();
     TickSource tick = SystemTick;

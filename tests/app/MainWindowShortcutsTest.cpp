@@ -78,7 +78,7 @@ TEST_F(MainFormShortcuts, AHeldSwitchCombinationSwitchesOncePerSecondAndWrapsAft
     for (int i = 0; i < 4; ++i) {
         DeliverBlock(8000);
     }
-    const std::uint64_t learned = f.AiHistogram().TotalCount();
+    const std::uint64_t learned = f.Levelling().AiHistogram().TotalCount();
     ASSERT_GT(learned, 0U);
 
     keyboard->Press({kVkControl, 0x74});
@@ -91,7 +91,7 @@ TEST_F(MainFormShortcuts, AHeldSwitchCombinationSwitchesOncePerSecondAndWrapsAft
     }
     // 2.5 s held: a switch at once, then after 1.1 s and 2.2 s.
     EXPECT_EQ(shown, (std::vector<int32_t>{4, 0, 1}));
-    EXPECT_GE(f.AiHistogram().TotalCount(), learned)
+    EXPECT_GE(f.Levelling().AiHistogram().TotalCount(), learned)
         << "switching by shortcut keeps what was learned";
     f.EndBtnClick();
 }

@@ -1,21 +1,19 @@
 #pragma once
 
-#include "core/analysis/BandAnalyzer.h"
+#include "app/graphs/BandColumnsGraph.h"
+#include "app/recording/SaveRecording.h"
 #include "core/audio/StereoSampleBlock.h"
-#include "core/common/MainThreadCalls.h"
 #include "core/common/Tick.h"
+#include "core/levelling/LevellingSession.h"
+#include "core/volume/MasterVolume.h"
+#include "core/volume/VolumeHistory.h"
 #include "platform/desktop/DesktopOpener.h"
 #include "platform/display/Compositor.h"
-#include "app/graphs/BandColumnsGraph.h"
 #include "app/menus/HelpPage.h"
 #include "platform/keys/KeyState.h"
 #include "platform/recording/RecordingFolder.h"
 #include "platform/shortcuts/GlobalShortcuts.h"
-#include "app/recording/SaveRecording.h"
 #include "platform/tray/TrayIcon.h"
-#include "core/volume/DecideVolume.h"
-#include "core/volume/KalmanFilter.h"
-#include "core/volume/VolumeHistory.h"
 
 #include <QCoreApplication>
 #include <QIcon>
@@ -25,7 +23,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 class QAction;
 class QMenu;
@@ -39,7 +36,6 @@ class BlendedPaintBox;
 class CircleMark;
 class CaptureDevice;
 class DesktopShortcuts;
-class VolumeGlideThread;
 class ForcedVolumeDialog;
 class AboutBox;
 class LoudnessDialog;
@@ -47,7 +43,6 @@ class MuteShortcutDialog;
 class SilentTimeDialog;
 class VolumeRangeDialog;
 class SwitchShortcutDialog;
-struct VolumeDeviceAccess;
 
 // The main window: owns every long-lived object of the program and runs the
 // start-up and shutdown sequences, the per-block pipeline and the capture.
@@ -61,7 +56,10 @@ public:
         std::function<std::unique_ptr<CaptureDevice>()> MakeLoopbackDevice;
         // Where the devices spool recordings; one kept at the last end is announced.
         std::shared_ptr<RecordingFolder> Recordings;
+        std::unique_ptr<MasterVolume> Volume; // required
         TickSource Tick = SystemTick;
+        // Driven: a test runs the volume thread's cycles on its own clock.
+        GlideCycles Glide = GlideCycles::OwnThread;
         std::unique_ptr<KeyState> Keys;
         // The desktop's global shortcuts, used where the session hides other
         // programs' keys (Wayland); none: only Levora's own keys count there.
@@ -149,7 +147,8 @@ public:
     void S5MenuClick();
 
     // Read by tests and by other parts of the window.
-    int32_t CurrentVolume() const { return CurrentVolume_; }
+    const LevellingSession& Levelling() const { return Levelling_; }
+    LevellingSession& Levelling() { return Levelling_; }
     bool IsDisplayActive() const { return DisplayActive; }
     bool IsRestarting() const { return Restarting; }
     bool IsPollingShortcuts() const; // HotKeyTimer runs
@@ -164,15 +163,14 @@ public:
     int32_t UpSpeed() const { return UpSpeedValue; }
     bool VolumeControlOn() const { return VolumeControlTag != 0; }
     bool MuteOn() const { return MuteTag != 0; }
-    const LearningHistogram& AiHistogram() const { return Decision.AiHistogram; }
     int32_t MeterLevels(int channel) const { return LevelMeter[static_cast<size_t>(channel)]; }
-    const BandAnalyzer& Spectrum() const { return Analyzer; }
     const QImage& SpectrumImage() const { return SpectrumBitmap; }
     const QImage& VolumeImage() const { return VolumeBitmap; }
     const QImage& WaveImage() const { return WaveBitmap; }
     const QImage& LevelImage() const { return LRBitmap; }
     CaptureDevice* ActiveCaptureDevice() const { return ActiveDevice; }
-    VolumeGlideThread* VolumeCtrlThread() const { return VolumeThread.get(); }
+    // The capture watch's tick; a test on a simulated clock runs it itself.
+    void DeviceCheckTimerTimer();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -206,20 +204,18 @@ private:
     bool FormCloseQuery();
     void FormClose();
 
-    // Block pipeline.
+    // Block pipeline: the levelling, then what it shows.
     void ProcessBlock(CaptureDevice* sender, int32_t count, ChannelPair channels);
-    void DrawWave(int32_t count, ChannelPair channels);
-    void UpdateVolumeGraph();
-    void AnalyzeSpectrum(int32_t count, ChannelPair channels);
-    void DrawLevelMeter();
-    void DecideVolume(int32_t count, ChannelPair channels, const DeliveredBlock& delivered);
+    LevellingSettings CurrentLevellingSettings() const;
+    void DrawWave(int32_t count, const LevelledBlock& block);
+    void UpdateVolumeGraph(const LevelledBlock& block);
+    void DrawSpectrum(const LevelledBlock& block);
+    void DrawLevelMeter(const LevelledBlock& block);
+    void ShowDecision(const LevelledBlock& block);
 
     // Master volume.
-    void ApplyVolume(int32_t volume);
+    void ShowVolume();
     void SetBreakerColor(uint32_t vclColor);
-    void StartVolumeThread();
-    void RestoreStartVolume();
-    static VolumeDeviceAccess MasterVolumeAccess();
 
     // Settings shown by the window.
     void SelectSetting(int32_t index, bool store);
@@ -279,7 +275,6 @@ private:
     void InstallBlockHandler();
     bool StartCapture();
     bool StopCapture();
-    void DeviceCheckTimerTimer();
     void RebootTimerTimer();
     void RestartCaptureOn(CaptureDevice* device);
     void SwitchSource(CaptureDevice* device, int32_t soundSourceType);
@@ -352,19 +347,8 @@ private:
     // change while the program runs, and each block only copies them.
     QImage SpectrumBackground, LRBackground;
 
-    // Volume control.
-    MainThreadCalls SyncCalls;
-    std::unique_ptr<VolumeGlideThread> VolumeThread;
-    KalmanFilter VolumeKalman;
-    int32_t CurrentVolume_ = 0;
-    uint32_t StartVolume = 0;
-    std::vector<uint32_t> StartChannelVolumes; // the device's own values; empty if unread
-    uint32_t StartMute = 0;
-    // The start values are only given back when they were really read: a
-    // server that was missing at start-up must not be muted or blasted at exit.
-    bool StartVolumeKnown = false;
-    bool StartMuteKnown = false;
-    int32_t BlockPeriodMs = 0;
+    // The levelling loop the window drives and shows.
+    LevellingSession Levelling_;
     uint32_t LastSwitchTick = 0;
     uint16_t MuteShortcutKey = 0;
     uint16_t MuteShortcutShift = 0;
@@ -378,7 +362,6 @@ private:
     std::string ChangeShortcutText;
     bool DesktopRequestPending = false;
     bool DesktopRefusalNoted = false;
-    DecisionState Decision; // PreviousVolume, SilentBlocks, AiHistogram
 
     // The current setting as the window shows it.
     int32_t VolumeControlTag = 0; // VOL-CTRL mark
@@ -386,6 +369,7 @@ private:
     int32_t TargetDb = 0;
     int32_t DownSpeedValue = 0;
     int32_t UpSpeedValue = 0;
+    int32_t FftWindowType = 0;
     std::array<std::string, 5> SettingNamesJa, SettingNamesEn;
 
     // Window state.
@@ -408,10 +392,8 @@ private:
     CaptureDevice* RecordingDevice = nullptr;
     bool Restarting = false;
 
-    // Block pipeline state.
+    // What the graphs show of the blocks.
     VolumeHistoryState VolumeHistory_;
-    ScaledBlock LoopbackCopy;
-    BandAnalyzer Analyzer;
     std::array<int32_t, 2> LevelMeter{72, 72};
     PeakHoldTable PeakHold{};
 

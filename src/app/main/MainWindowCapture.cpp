@@ -1,13 +1,11 @@
 // Choosing, starting, watching and restarting the capture device.
 #include "app/main/MainWindow.h"
 
-#include "platform/audio/CaptureDevice.h"
-#include "app/controls/BlendedPaintBox.h"
 #include "app/common/MessageBox.h"
+#include "app/controls/BlendedPaintBox.h"
 #include "app/texts/Translations.h"
 #include "core/settings/SettingsModel.h"
-#include "core/volume/MasterVolume.h"
-#include "core/volume/VolumeGlideThread.h"
+#include "platform/audio/CaptureDevice.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -46,17 +44,8 @@ void MainWindow::StartFirstCapture() {
 }
 
 bool MainWindow::StartCapture() {
-    InitMixer();
-    InitMuteControl();
-    InitVolumeControl();
-    VolumeThread->SetVolumeRange(VolumeMin, VolumeMax);
-    uint32_t mute = 0;
-    if (GetMasterMute(mute)) {
-        StartMute = mute;
-        StartMuteKnown = true;
-    }
+    Levelling_.Rebind();
     VolumeHistory_.Reset(VolumePaintBox->width());
-    Decision.AiHistogram.Reset(VolumeMin, VolumeMax);
     if (!ActiveDevice->Init()) {
         return false;
     }
@@ -69,14 +58,13 @@ bool MainWindow::StartCapture() {
 
 bool MainWindow::StopCapture() {
     DeviceCheckTimer->stop();
-    VolumeThread->SetReady(false);
+    Levelling_.Stop();
     EndRecordingForRestart();
     // A device that failed to close (the sound server went away) is stopped
     // as far as it goes; the rest of the capture stops all the same.
     const bool closed = ActiveDevice->Close();
     HotKeyTimer->stop();
     VolumeHistory_.Clear();
-    Decision.AiHistogram.Empty();
     return closed;
 }
 
@@ -86,16 +74,14 @@ bool MainWindow::IsPollingShortcuts() const {
 
 void MainWindow::DeviceCheckTimerTimer() {
     DeviceCheckTimer->stop();
-    const bool alive = VolumeThread && VolumeThread->IsResponsive() && ActiveDevice->IsAlive();
+    const bool alive = Levelling_.IsResponsive() && ActiveDevice->IsAlive();
     if (!alive) {
         RebootTimer->start();
         return;
     }
     // Somebody else (or the volume thread) moved the volume: adopt it.
-    uint32_t volume = 0;
-    GetMasterVolume(volume);
-    if (static_cast<int32_t>(volume) != CurrentVolume_) {
-        ApplyVolume(static_cast<int32_t>(volume));
+    if (Levelling_.AdoptDeviceVolume()) {
+        ShowVolume();
     }
     DeviceCheckTimer->start();
 }
@@ -107,7 +93,7 @@ void MainWindow::RebootTimerTimer() {
     {
         ResumeAfterRestart resume{[this] {
             Restarting = false;
-            VolumeThread->SetReady(true);
+            Levelling_.Resume();
             QCoreApplication::processEvents();
         }};
         QCoreApplication::processEvents();
@@ -125,7 +111,7 @@ void MainWindow::RestartCaptureOn(CaptureDevice* device) {
 }
 
 void MainWindow::ResumeAfterSourceCommand() {
-    VolumeThread->SetReady(true);
+    Levelling_.Resume();
     DeviceCheckTimer->start();
 }
 

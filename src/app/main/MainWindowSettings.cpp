@@ -6,7 +6,6 @@
 #include "app/main/PanelColors.h"
 #include "app/main/WindowSystem.h"
 #include "core/settings/SettingsModel.h"
-#include "core/volume/MasterVolume.h"
 #include "core/volume/PanelSteps.h"
 
 #include <QCoreApplication>
@@ -36,7 +35,7 @@ void MainWindow::SelectSetting(int32_t index, bool store) {
         current.MuteShortcut = MuteShortcutText().toStdString();
         current.DownSpeed = kDownSpeedTop - DownSpeedValue;
         current.UpSpeed = kUpSpeedTop - UpSpeedValue;
-        current.FftWindowType = Analyzer.WindowType;
+        current.FftWindowType = FftWindowType;
     }
     GlobalSettings.CurrentSetting = index;
     for (size_t i = 0; i < SettingLabels.size(); ++i) {
@@ -64,7 +63,7 @@ void MainWindow::SelectSetting(int32_t index, bool store) {
     TopMost = slot.AlwaysOnTop;
     ApplyTopMost();
     ShowMuteShortcut(slot.MuteShortcut);
-    Analyzer.WindowType = slot.FftWindowType;
+    FftWindowType = slot.FftWindowType;
     ShowAiColor(slot.AiOn);
 }
 
@@ -84,13 +83,7 @@ void MainWindow::UpdateVolumeControlMark() {
 }
 
 void MainWindow::ApplyMute() {
-    uint32_t muted = 0;
-    GetMasterMute(muted);
-    if (muted != 0 && MuteTag == 0) {
-        SetMasterMute(0);
-    } else if (muted == 0 && MuteTag != 0) {
-        SetMasterMute(1);
-    }
+    Levelling_.ApplyMute(MuteTag != 0);
     ShowMark(MuteChkabel, MuteTag);
 }
 

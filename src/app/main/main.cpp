@@ -62,7 +62,6 @@ int main(int argc, char** argv) {
         // The main window ends the run itself once its close goes through.
         QApplication::setQuitOnLastWindowClosed(false);
 
-        SetEndpointVolumeFactory(PulseEndpointVolumeFactory());
         InstallSettingsFile();
         const auto recordings = std::make_shared<PosixRecordingFolder>(RecordingSpoolFolder());
         MainWindow mainWindow({.MakeStereoMixerDevice =
@@ -77,6 +76,8 @@ int main(int argc, char** argv) {
                                            recordings, SystemTick);
                                    },
                                .Recordings = recordings,
+                               .Volume =
+                                   std::make_unique<MasterVolume>(PulseEndpointVolumeFactory()),
                                .Keys = std::make_unique<X11KeyState>(),
                                .Shortcuts = std::make_unique<PortalGlobalShortcuts>(),
                                .Tray = MakeSystemTrayIcon(XEmbedTrayRunning),

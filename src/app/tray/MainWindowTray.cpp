@@ -1,10 +1,9 @@
 // The window in the notification area: the volume icon and tip, the ways in and out.
 #include "app/main/MainWindow.h"
 
-#include "core/settings/SettingsModel.h"
 #include "app/tray/TrayIconImages.h"
+#include "core/settings/SettingsModel.h"
 #include "core/tray/TrayStatus.h"
-#include "core/volume/MasterVolume.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -48,8 +47,8 @@ void MainWindow::UpdateTrayIcon() {
     if (Restarting) {
         return;
     }
-    const uint32_t percent =
-        TrayPercent(static_cast<uint32_t>(CurrentVolume_), static_cast<uint32_t>(VolumeMax));
+    const uint32_t percent = TrayPercent(static_cast<uint32_t>(Levelling_.CurrentVolume()),
+                                         static_cast<uint32_t>(Levelling_.VolumeMax()));
     const QIcon& icon = TrayIcons[static_cast<size_t>(TrayIconIndex(percent))];
     // The tip names the setting in Japanese whatever the language.
     const SettingSlot& slot =

@@ -79,7 +79,7 @@ void PulseEndpointVolume::OnSinkEvent(pa_subscription_event_type_t event, std::u
         index == sinkIndex_) {
         sinkExists_ = false;
         qCInfo(levoraVolume, "the output %s was removed", sink_.c_str());
-        NoteMasterVolumeChange();
+        NoteChange();
     }
 }
 
@@ -95,7 +95,7 @@ void PulseEndpointVolume::OnSinkInfo(pa_context* /*context*/, const pa_sink_info
 void PulseEndpointVolume::Take(const pa_cvolume& volume, bool muted) {
     volume_ = volume;
     muted_ = muted;
-    NoteMasterVolumeChange();
+    NoteChange();
 }
 
 Status PulseEndpointVolume::Usable() const {

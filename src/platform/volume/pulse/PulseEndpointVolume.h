@@ -20,6 +20,8 @@ namespace levora {
 // that the connection's sink watch keeps current, so they cost no round trip;
 // writes go to the server at once and report its answer, or (Send) are checked
 // when it comes. When the server or the sink goes away every call reports failure.
+// Every call holds the connection's lock, so the main thread and the volume thread
+// may both call it; the volume thread's reads and sent writes never wait for the server.
 class PulseEndpointVolume : public EndpointVolume {
 public:
     // Fails with the cause when there is no server or no default sink.
