@@ -174,18 +174,22 @@ void CaptureDevice::WaitForHandlerAcknowledgement() {
     }
 }
 
-void CaptureDevice::FreeBlockTimer() {
-    if (BlockTimer == nullptr) {
+void CaptureDevice::FreeTimer(std::unique_ptr<QTimer>& timer, bool inItsOwnEvent) {
+    if (timer == nullptr) {
         return;
     }
-    BlockTimer->stop();
-    BlockTimer->disconnect();
-    // Closed from inside a delivery: the timer is still emitting, free it later.
-    if (Delivering) {
-        BlockTimer.release()->deleteLater();
+    timer->stop();
+    timer->disconnect();
+    // Freed from inside its own event: the timer is still emitting, free it later.
+    if (inItsOwnEvent) {
+        timer.release()->deleteLater();
     } else {
-        BlockTimer.reset();
+        timer.reset();
     }
+}
+
+void CaptureDevice::FreeBlockTimer() {
+    FreeTimer(BlockTimer, Delivering);
 }
 
 bool CaptureDevice::StartRecording() {

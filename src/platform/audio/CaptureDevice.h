@@ -82,6 +82,8 @@ protected:
     // The block that GetBlock hands out. A subclass that delivers its blocks itself,
     // without the capture stream, fills it.
     StereoSampleBlock& DeliveryBlock();
+    // Stops and frees a timer; one freed from inside its own event goes later.
+    static void FreeTimer(std::unique_ptr<QTimer>& timer, bool inItsOwnEvent);
     // Starts a new spool for sound in `format`, dropping the previous recording.
     bool BeginRecording(const WaveFormatRecord& format);
 

@@ -154,17 +154,7 @@ void LoopbackCaptureDevice::ReleaseAll() {
 }
 
 void LoopbackCaptureDevice::FreeCaptureTimer() {
-    if (CaptureTimer == nullptr) {
-        return;
-    }
-    CaptureTimer->stop();
-    CaptureTimer->disconnect();
-    // Released from inside its own event: the timer is still emitting.
-    if (InCaptureEvent) {
-        CaptureTimer.release()->deleteLater();
-    } else {
-        CaptureTimer.reset();
-    }
+    FreeTimer(CaptureTimer, InCaptureEvent);
 }
 
 std::int32_t LoopbackCaptureDevice::BlockFrames() const {
