@@ -2,10 +2,13 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
-# Warnings stop the build in the tests (and CI), not in a user's or packager's build.
-WERROR     ?= OFF
+# This Makefile is the developers' entry: warnings stop its build, for `make run`
+# and `make test` alike, so both share one configuration of $(BUILD) and the
+# second command builds nothing again. A plain `cmake` build, and the package
+# build, leave them off.
+WERROR     ?= ON
 
-.PHONY: all deps build run test test-core-asan bench clean
+.PHONY: all deps build run test test-core-asan bench deb clean
 
 all: build
 
@@ -25,7 +28,6 @@ test-core-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure
 
-test: WERROR = ON
 test: test-core-asan build
 	ctest --test-dir $(BUILD) --output-on-failure
 
@@ -36,5 +38,9 @@ bench: deps
 	bench/levelling_steadiness.py build-bench/levora-sim
 	bench/cpu_usage.py build-bench/levora
 
+# The Debian package: build-deb/levora_<version>_amd64.deb, checked with lintian.
+deb: deps
+	JOBS=$(JOBS) scripts/build-deb.sh build-deb
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-bench
+	rm -rf $(BUILD) $(ASAN_BUILD) build-bench build-deb

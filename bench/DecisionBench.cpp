@@ -58,11 +58,10 @@ struct DecisionFixture {
         in.Delivered.Channels = pair;
         in.BandLevel = &bands;
         in.CurrentVolume = 30000;
-        in.AiOn = true;
+        in.Settings.AiOn = true;
     }
 
-    MainThreadCalls calls;
-    VolumeGlideThread thread{calls, {}};
+    VolumeGlideThread thread{{}};
     KalmanFilter VolumeKalman;
     DecisionState state;
     DecisionInput in;

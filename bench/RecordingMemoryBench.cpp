@@ -5,6 +5,7 @@
 // rss_growth_from_start_kB (minus before the recording started).
 #include "FakeCaptureStream.h"
 #include "platform/audio/CaptureDevice.h"
+#include "platform/recording/posix/PosixRecordingFolder.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -57,8 +58,8 @@ void BM_RecordingTenMinutesMemory(benchmark::State& state) {
         }
     };
     for (auto _ : state) {
-        CaptureDevice device(line->Factory(), SystemTick);
-        device.SetRecordingFolder(folder);
+        CaptureDevice device(line->Factory(), std::make_shared<PosixRecordingFolder>(folder),
+                             SystemTick);
         device.Init();
         device.Start();
         const long beforeRecording = ResidentKiB();

@@ -150,14 +150,6 @@ TEST_F(CorrectionDialogs, SilentTimeShowsTheStoredSecondsAndStoresZeroWhenOff) {
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(GlobalSettings.SilentAvgVolTime, 0);
 
-    // Two digits were never typed, but a stored 12 shows whole and is kept.
-    GlobalSettings.SilentAvgVolTime = 12;
-    form.show();
-    EXPECT_TRUE(form.SilenCBox->isChecked());
-    EXPECT_EQ(form.TimeEdit->text(), "12");
-    form.OKBtn->click();
-    EXPECT_EQ(GlobalSettings.SilentAvgVolTime, 12);
-
     GlobalSettings.SilentAvgVolTime = 3;
     form.show();
     form.TimeEdit->setText(QStringLiteral(" 7 "));
@@ -181,13 +173,14 @@ TEST_F(CorrectionDialogs, SilentTimeTakesOneDigitOfOneToNineFromTheKeyboard) {
     EXPECT_FALSE(form.TimeEdit->testAttribute(Qt::WA_InputMethodEnabled));
 }
 
-TEST_F(CorrectionDialogs, SilentTimeWithoutSecondsWarnsAndKeepsTheDialogOpen) {
-    for (const char* text : {"", "  ", "x"}) {
+TEST_F(CorrectionDialogs, SilentTimeOutsideOneToNineWarnsAndKeepsTheDialogOpen) {
+    // All but the empty ones can only come by pasting; the settings file keeps 0..9.
+    for (const char* text : {"", "  ", "x", "0", "10", "12", "-3", "99999999999", "1.5"}) {
         SCOPED_TRACE(text);
         GlobalSettings.SilentAvgVolTime = 4;
         SilentTimeDialog form;
         form.show();
-        form.TimeEdit->setText(QString::fromUtf8(text)); // "x" can only come by pasting
+        form.TimeEdit->setText(QString::fromUtf8(text));
         QString warning;
         testing::AnswerNextModal([&warning](QWidget* modal) {
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {

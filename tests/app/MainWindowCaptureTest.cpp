@@ -30,7 +30,7 @@ TEST_F(MainFormCapture, SwitchingTheSourceRestartsCaptureAndSavesTheChoice) {
     EXPECT_EQ(f.ActiveCaptureDevice()->IsLoopback(), 1);
     EXPECT_FALSE(capture->IsOpen());
     EXPECT_TRUE(loopback->open);
-    EXPECT_TRUE(f.VolumeCtrlThread()->IsReady());
+    EXPECT_TRUE(f.Levelling().GlideThread()->IsReady());
     GlobalSettings = {};
     LoadSettings();
     EXPECT_EQ(GlobalSettings.SoundSourceType, 1);
@@ -56,7 +56,7 @@ TEST_F(MainFormCapture, AStalledDeviceIsRestartedByTheWatch) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return capture->Opens() >= 2; }, 7000));
     EXPECT_TRUE(capture->IsOpen());
     EXPECT_FALSE(f.IsRestarting());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.VolumeCtrlThread()->IsReady(); }, 500));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Levelling().GlideThread()->IsReady(); }, 500));
     f.EndBtnClick();
 }
 
@@ -71,7 +71,7 @@ TEST_F(MainFormCapture, TheWatchAdoptsAVolumeSetByAnotherProgram) {
     QObject::connect(&feeder, &QTimer::timeout, [this] { capture->Complete(std::vector<std::uint8_t>(22048)); });
     feeder.start(100);
     device->level = 0.25;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.CurrentVolume() == 16383; }, 2500));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.Levelling().CurrentVolume() == 16383; }, 2500));
     feeder.stop();
     f.EndBtnClick();
 }

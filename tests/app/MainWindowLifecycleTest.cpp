@@ -11,13 +11,13 @@ TEST_F(MainFormLifecycle, ExitGivesBackTheVolumeAndMuteFoundAtStart) {
     device->level = 0.4;
     device->muted = false;
     MainWindow& f = StartForm();
-    EXPECT_EQ(f.CurrentVolume(), 26214);
+    EXPECT_EQ(f.Levelling().CurrentVolume(), 26214);
     device->level = 0.9;
     device->muted = true;
     f.EndBtnClick();
     EXPECT_NEAR(device->level, 0.4, 1e-4);
     EXPECT_FALSE(device->muted);
-    EXPECT_EQ(f.VolumeCtrlThread(), nullptr);
+    EXPECT_EQ(f.Levelling().GlideThread(), nullptr);
 }
 
 TEST_F(MainFormLifecycle, AVolumeOrMuteThatCouldNotBeReadAtStartIsNotWrittenBack) {
@@ -42,7 +42,7 @@ TEST_F(MainFormLifecycle, StartUpAppliesTheVolumeWithinItsRange) {
     for (const Case& c : {Case{0.0, 1, 1}, Case{1.0, 65535, 16}, Case{0.5, 32767, 8}}) {
         device->level = c.level;
         MainWindow& f = StartForm();
-        EXPECT_EQ(f.CurrentVolume(), c.current) << c.level;
+        EXPECT_EQ(f.Levelling().CurrentVolume(), c.current) << c.level;
         EXPECT_EQ(f.VolumeLabelWidget()->Caption(), QString(c.bars, QLatin1Char('|'))) << c.level;
         f.EndBtnClick();
         form.reset();
@@ -52,10 +52,10 @@ TEST_F(MainFormLifecycle, StartUpAppliesTheVolumeWithinItsRange) {
 TEST_F(MainFormLifecycle, TheCloseBoxDoesNotEndTheProgram) {
     MainWindow& f = StartForm();
     EXPECT_FALSE(f.close());
-    ASSERT_NE(f.VolumeCtrlThread(), nullptr);
-    EXPECT_TRUE(f.VolumeCtrlThread()->IsReady());
+    ASSERT_NE(f.Levelling().GlideThread(), nullptr);
+    EXPECT_TRUE(f.Levelling().GlideThread()->IsReady());
     f.EndBtnClick();
-    EXPECT_EQ(f.VolumeCtrlThread(), nullptr);
+    EXPECT_EQ(f.Levelling().GlideThread(), nullptr);
 }
 
 TEST_F(MainFormLifecycle, TheVolumeGraphRecordsBlocksOnlyOnceTheWindowIsLaidOut) {
@@ -68,7 +68,7 @@ TEST_F(MainFormLifecycle, TheVolumeGraphRecordsBlocksOnlyOnceTheWindowIsLaidOut)
     DeliverBlock();
     DeliverBlock();
     EXPECT_EQ(f.VolumeHistory().Count, 2);
-    EXPECT_EQ(f.VolumeHistory().Entries[0], f.CurrentVolume());
+    EXPECT_EQ(f.VolumeHistory().Entries[0], f.Levelling().CurrentVolume());
     f.EndBtnClick();
     EXPECT_TRUE(f.VolumeHistory().Entries.empty());
 }

@@ -1,10 +1,13 @@
 #include "MainWindowFixture.h"
 #include "ModalAnswer.h"
+#include "TemporaryFolder.h"
 #include "core/shortcuts/ShortcutText.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -197,6 +200,65 @@ TEST_F(MainFormMenus, PagesOpenInTheLanguageAndAMissingHandlerIsTold) {
     Item(f, "LevoraHelpTrayMenu")->trigger();
     EXPECT_EQ(caption, QStringLiteral("Levora"));
     EXPECT_TRUE(text.contains(QStringLiteral("help file")));
-    EXPECT_TRUE(desktop->opened.last().endsWith(QStringLiteral(".CHM")));
+    EXPECT_TRUE(desktop->opened.last().endsWith(QStringLiteral("/en/index.html")));
     f.EndBtnClick();
+}
+
+TEST_F(MainFormMenus, HelpOpensThePageOfTheLanguageAndTellsWhereAMissingOneBelongs) {
+    const TemporaryFolder scratch;
+    const QString empty = QString::fromStdString(scratch.Path()) + QStringLiteral("/empty");
+    const QString englishOnly = QString::fromStdString(scratch.Path()) + QStringLiteral("/en-only");
+    QDir().mkpath(englishOnly + QStringLiteral("/en"));
+    QFile(englishOnly + QStringLiteral("/en/index.html")).open(QIODevice::WriteOnly);
+    const QString built = QStringLiteral(LEVORA_BUILD_DIR "/share/levora/help");
+    struct Case {
+        const char* name;
+        QStringList folders;
+        int language;
+        const char* item;
+        QString page; // what is opened, or what the message names when it is missing
+        bool missing;
+    };
+    const Case cases[] = {
+        {"Japanese from the build folder", helpFolders, 0, "LevoraHelpTrayMenu",
+         built + QStringLiteral("/ja/index.html"), false},
+        {"English from the build folder", helpFolders, 1, "LevoraHelpPopupMenu",
+         built + QStringLiteral("/en/index.html"), false},
+        {"the first folder that has it",
+         {empty, englishOnly, built},
+         1,
+         "LevoraHelpTrayMenu",
+         englishOnly + QStringLiteral("/en/index.html"),
+         false},
+        {"English when the language has none",
+         {empty, englishOnly},
+         0,
+         "LevoraHelpPopupMenu",
+         englishOnly + QStringLiteral("/en/index.html"),
+         false},
+        {"missing everywhere",
+         {empty},
+         0,
+         "LevoraHelpTrayMenu",
+         empty + QStringLiteral("/ja/index.html"),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        helpFolders = c.folders;
+        MainWindow& f = StartForm();
+        GlobalSettings.Language = c.language;
+        QString text;
+        if (c.missing) {
+            AnswerNextModal([&text](QWidget* modal) {
+                text = qobject_cast<QMessageBox*>(modal)->text();
+                qobject_cast<QMessageBox*>(modal)->accept();
+            });
+        }
+        Item(f, c.item)->trigger();
+        ASSERT_FALSE(desktop->opened.isEmpty());
+        EXPECT_EQ(desktop->opened.last(), QUrl::fromLocalFile(c.page).toString());
+        EXPECT_EQ(text.contains(c.page), c.missing) << text.toStdString();
+        f.EndBtnClick();
+    }
 }

@@ -65,9 +65,9 @@ TEST_F(MainFormPanel, VolumeButtonsStepAndStayInsideTheDeviceRange) {
     for (const Case& c : cases) {
         device->level = c.start / 65535.0;
         MainWindow& f = StartForm();
-        ASSERT_EQ(f.CurrentVolume(), c.start);
+        ASSERT_EQ(f.Levelling().CurrentVolume(), c.start);
         Click(c.button);
-        EXPECT_EQ(f.CurrentVolume(), c.volume) << c.start << " " << c.button;
+        EXPECT_EQ(f.Levelling().CurrentVolume(), c.volume) << c.start << " " << c.button;
         EXPECT_NEAR(device->level * 65535, c.volume, 0.5) << c.start;
         EXPECT_EQ(f.VolumeLabelWidget()->Caption(), QString(c.bars, QLatin1Char('|'))) << c.start;
         form.reset();
@@ -156,25 +156,25 @@ TEST_F(MainFormPanel, LearningIsClearedBySettingButtonsAndTheAiButtonButNotByThe
         for (int i = 0; i < 3; ++i) {
             DeliverBlock(3000);
         }
-        ASSERT_GT(f.AiHistogram().TotalCount(), 0u);
+        ASSERT_GT(f.Levelling().AiHistogram().TotalCount(), 0u);
     };
     learn();
-    const uint64_t counted = f.AiHistogram().TotalCount();
+    const uint64_t counted = f.Levelling().AiHistogram().TotalCount();
     Click("VolumeControlLabel");
     Click("VolumeControlLabel");
-    EXPECT_EQ(f.AiHistogram().TotalCount(), counted);
+    EXPECT_EQ(f.Levelling().AiHistogram().TotalCount(), counted);
     Click("V01"); // the setting already shown
-    EXPECT_EQ(f.AiHistogram().TotalCount(), 0u);
+    EXPECT_EQ(f.Levelling().AiHistogram().TotalCount(), 0u);
     EXPECT_TRUE(Stored().Slots[0].AiOn);
 
     learn();
     QTest::mouseClick(form->findChild<CircleMark*>(QStringLiteral("AIBtn")),
                       Qt::RightButton); // does nothing
     EXPECT_TRUE(GlobalSettings.Slots[0].AiOn);
-    EXPECT_GT(f.AiHistogram().TotalCount(), 0u);
+    EXPECT_GT(f.Levelling().AiHistogram().TotalCount(), 0u);
     Click("AILbl");
     EXPECT_FALSE(Stored().Slots[0].AiOn);
-    EXPECT_EQ(f.AiHistogram().TotalCount(), 0u);
+    EXPECT_EQ(f.Levelling().AiHistogram().TotalCount(), 0u);
     EXPECT_EQ(Label("AILbl")->FontColor(), QColor(0, 227, 227));
     EXPECT_EQ(form->findChild<CircleMark*>(QStringLiteral("AIBtn"))->BrushColor(), QColor(0, 227, 227));
     Click("AIBtn");

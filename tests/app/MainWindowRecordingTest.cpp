@@ -3,7 +3,7 @@
 #include "TemporaryFolder.h"
 #include "app/controls/BlendedLabel.h"
 #include "app/controls/CircleMark.h"
-#include "platform/recording/SpoolFolder.h"
+#include "platform/recording/posix/PosixRecordingFolder.h"
 
 #include <QMessageBox>
 

@@ -1,9 +1,11 @@
 #include "MainWindowFixture.h"
 #include "ModalAnswer.h"
+#include "app/shortcuts/DesktopShortcutTexts.h"
 #include "app/shortcuts/ShortcutPress.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QMessageBox>
 
 using namespace levora;
@@ -76,7 +78,7 @@ TEST_F(MainFormShortcuts, AHeldSwitchCombinationSwitchesOncePerSecondAndWrapsAft
     for (int i = 0; i < 4; ++i) {
         DeliverBlock(8000);
     }
-    const std::uint64_t learned = f.AiHistogram().TotalCount();
+    const std::uint64_t learned = f.Levelling().AiHistogram().TotalCount();
     ASSERT_GT(learned, 0U);
 
     keyboard->Press({kVkControl, 0x74});
@@ -89,7 +91,7 @@ TEST_F(MainFormShortcuts, AHeldSwitchCombinationSwitchesOncePerSecondAndWrapsAft
     }
     // 2.5 s held: a switch at once, then after 1.1 s and 2.2 s.
     EXPECT_EQ(shown, (std::vector<int32_t>{4, 0, 1}));
-    EXPECT_GE(f.AiHistogram().TotalCount(), learned)
+    EXPECT_GE(f.Levelling().AiHistogram().TotalCount(), learned)
         << "switching by shortcut keeps what was learned";
     f.EndBtnClick();
 }
@@ -123,12 +125,11 @@ TEST_F(MainFormShortcuts, EachSettingHasItsOwnMuteShortcutInTheDialogsList) {
     f.EndBtnClick();
 }
 
-TEST_F(MainFormShortcuts, UnderWaylandTheUserIsToldOnceThatShortcutsAreLimited) {
+TEST_F(MainFormShortcuts,
+       UnderWaylandWithoutADesktopServiceTheUserIsToldOnceThatShortcutsAreLimited) {
     StoreSettings([](LevoraSettings& s) { s.ChangeShortcutStr = "Ctrl+F5"; });
-    struct WaylandSession {
-        WaylandSession() { qputenv("WAYLAND_DISPLAY", "wayland-0"); }
-        ~WaylandSession() { qunsetenv("WAYLAND_DISPLAY"); }
-    } wayland;
+    shortcutService->available = false;
+    const WaylandSession wayland;
     int boxes = 0;
     QString caption;
     QString text;
@@ -147,5 +148,189 @@ TEST_F(MainFormShortcuts, UnderWaylandTheUserIsToldOnceThatShortcutsAreLimited) 
     f.SetChangeShortcut("Ctrl+F6");
     QTest::qWait(100);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "told only once";
+    f.EndBtnClick();
+}
+
+namespace {
+
+// Under Wayland the desktop's global shortcuts service binds the shortcuts.
+class DesktopShortcutsTest : public MainFormShortcuts {
+protected:
+    // Starts the window and lets it ask the desktop.
+    MainWindow& StartAndAsk() {
+        MainWindow& f = StartForm();
+        QTest::qWait(20);
+        return f;
+    }
+    // The pairs asked for in the last Bind: (id, preferred trigger).
+    std::vector<std::pair<std::string, std::string>> LastAsked() const {
+        std::vector<std::pair<std::string, std::string>> asked;
+        for (const ShortcutRequest& request : shortcutService->binds.back()) {
+            EXPECT_FALSE(request.Description.empty()) << request.Id;
+            asked.emplace_back(request.Id, request.PreferredTrigger);
+        }
+        return asked;
+    }
+    void Tap(const std::string& id) {
+        shortcutService->events.Activated(id);
+        shortcutService->events.Deactivated(id);
+    }
+    // What the dialog says under its buttons while it is shown, or nullopt when it says nothing.
+    std::optional<QString> BindingLine(ShortcutChoiceDialog& dialog, void (MainWindow::*open)()) {
+        std::optional<QString> line;
+        AnswerNextModal([&](QWidget* modal) {
+            if (dialog.DesktopBindingLbl->isVisible()) {
+                line = dialog.DesktopBindingLbl->text();
+            }
+            modal->close();
+        });
+        (form.get()->*open)();
+        return line;
+    }
+    static QString Text(const char* id) { return Localized(TextById(DesktopShortcutTexts, id)); }
+
+    const WaylandSession wayland;
+};
+
+using Asked = std::vector<std::pair<std::string, std::string>>;
+
+} // namespace
+
+TEST_F(DesktopShortcutsTest, BothAreAskedForAtOnceAtStartAndAgainWhenOneChanges) {
+    StoreSettings([](LevoraSettings& s) {
+        s.Slots[0].MuteShortcut = "Ctrl+Alt+M";
+        s.Slots[1].MuteShortcut = "Ctrl+Alt+M";
+        s.Slots[2].MuteShortcut = "F9";
+        s.ChangeShortcutStr = "Shift+Ctrl+F5";
+    });
+    MainWindow& f = StartAndAsk();
+    ASSERT_EQ(shortcutService->binds.size(), 1U);
+    EXPECT_EQ(LastAsked(), (Asked{{"mute", "CTRL+ALT+m"}, {"switch-setting", "CTRL+SHIFT+F5"}}));
+
+    f.findChild<QAction*>(QStringLiteral("S2Menu"))->trigger();
+    QTest::qWait(20);
+    EXPECT_EQ(shortcutService->binds.size(), 1U) << "the same shortcuts are not asked for again";
+    f.findChild<QAction*>(QStringLiteral("S3Menu"))->trigger();
+    QTest::qWait(20);
+    ASSERT_EQ(shortcutService->binds.size(), 2U);
+    EXPECT_EQ(LastAsked(), (Asked{{"mute", "F9"}, {"switch-setting", "CTRL+SHIFT+F5"}}));
+    f.SetChangeShortcut("");
+    QTest::qWait(20);
+    ASSERT_EQ(shortcutService->binds.size(), 3U);
+    EXPECT_EQ(LastAsked(), (Asked{{"mute", "F9"}}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no notice while the desktop binds";
+    f.EndBtnClick();
+}
+
+TEST_F(DesktopShortcutsTest, TheMuteTogglesOncePerPressEvenATapBetweenTwoTicks) {
+    StoreSettings([](LevoraSettings& s) { s.Slots[0].MuteShortcut = "Ctrl+Alt+M"; });
+    device->muted = false;
+    MainWindow& f = StartAndAsk();
+    shortcutService->events.Bound({{"mute", "Ctrl+Alt+M"}});
+
+    keyboard->Press({kVkControl, kVkMenu, 'M'});
+    Ticks(f, 3);
+    EXPECT_FALSE(device->muted) << "the keyboard is not read once the desktop binds";
+    keyboard->ReleaseAll();
+
+    shortcutService->events.Activated("mute");
+    Ticks(f, 5); // held for half a second
+    EXPECT_TRUE(device->muted);
+    EXPECT_TRUE(Stored().Slots[0].MuteOn) << "written at once";
+    shortcutService->events.Deactivated("mute");
+    Ticks(f, 1);
+    Tap("mute"); // pressed and released before the next tick
+    Ticks(f, 2);
+    EXPECT_FALSE(device->muted);
+    f.EndBtnClick();
+}
+
+TEST_F(DesktopShortcutsTest, TheSwitchWaitsASecondBetweenTwoSwitchesAndRepeatsWhileHeld) {
+    StoreSettings([](LevoraSettings& s) { s.ChangeShortcutStr = "Ctrl+F5"; });
+    tick = [this] { return now; };
+    MainWindow& f = StartAndAsk();
+    shortcutService->events.Bound({{"switch-setting", "Ctrl+F5"}});
+    std::vector<int32_t> shown{GlobalSettings.CurrentSetting};
+    const auto ticks = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            Ticks(f, 1);
+            if (shown.back() != GlobalSettings.CurrentSetting) {
+                shown.push_back(GlobalSettings.CurrentSetting);
+            }
+        }
+    };
+    Tap("switch-setting");
+    ticks(4);
+    Tap("switch-setting"); // 0.4 s after the switch: too soon
+    ticks(7);
+    shortcutService->events.Activated("switch-setting"); // 1.1 s after it, then held
+    ticks(12);
+    shortcutService->events.Deactivated("switch-setting");
+    ticks(12);
+    EXPECT_EQ(shown, (std::vector<int32_t>{0, 1, 2, 3}));
+    f.EndBtnClick();
+}
+
+TEST_F(DesktopShortcutsTest, ARefusalIsToldOnceAndTheKeyPollCarriesOn) {
+    StoreSettings([](LevoraSettings& s) { s.Slots[0].MuteShortcut = "Ctrl+Alt+M"; });
+    device->muted = false;
+    int boxes = 0;
+    QString text;
+    AnswerNextModal([&](QWidget* modal) {
+        ++boxes;
+        text = qobject_cast<QMessageBox*>(modal)->text();
+        modal->close();
+    });
+    MainWindow& f = StartAndAsk();
+    shortcutService->events.Refused();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes == 1; }, 2000));
+    EXPECT_EQ(text, Text("Refused"));
+    EXPECT_EQ(BindingLine(muteShortcutForm, &MainWindow::MuteShortcutTrayMenuClick),
+              Text("NotBound"));
+
+    // While Levora has the focus its own keys still reach the poll.
+    keyboard->Press({kVkControl, kVkMenu, 'M'});
+    Ticks(f, 2);
+    EXPECT_TRUE(device->muted);
+    keyboard->ReleaseAll();
+
+    f.SetChangeShortcut("F6");
+    QTest::qWait(20);
+    ASSERT_EQ(shortcutService->binds.size(), 2U) << "asked again for the new shortcut";
+    shortcutService->events.Refused();
+    QTest::qWait(100);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "told only once";
+    f.EndBtnClick();
+}
+
+TEST_F(DesktopShortcutsTest, TheDialogsShowWhatTheDesktopBound) {
+    StoreSettings([](LevoraSettings& s) {
+        s.Slots[0].MuteShortcut = "Ctrl+Alt+M";
+        s.ChangeShortcutStr = "Ctrl+F5";
+    });
+    StartAndAsk();
+    EXPECT_EQ(BindingLine(changeShortcutSettingForm, &MainWindow::ChangeShortCutMenuClick),
+              Text("Asking"));
+    // The desktop chose another key for the mute and left the switch out.
+    shortcutService->events.Bound({{"mute", "Ctrl+Alt+N"}});
+    EXPECT_EQ(BindingLine(muteShortcutForm, &MainWindow::MuteShortcutTrayMenuClick),
+              Text("Bound").arg(QStringLiteral("Ctrl+Alt+N")));
+    EXPECT_EQ(BindingLine(changeShortcutSettingForm, &MainWindow::ChangeShortCutMenuClick),
+              Text("NotBound"));
+    form->EndBtnClick();
+}
+
+TEST_F(MainFormShortcuts, UnderX11TheDesktopIsNotAskedAndTheDialogsSayNothingOfIt) {
+    StoreSettings([](LevoraSettings& s) { s.Slots[0].MuteShortcut = "Ctrl+Alt+M"; });
+    MainWindow& f = StartForm();
+    QTest::qWait(20);
+    EXPECT_TRUE(shortcutService->binds.empty());
+    bool lineShown = true;
+    AnswerNextModal([&](QWidget* modal) {
+        lineShown = muteShortcutForm.DesktopBindingLbl->isVisible();
+        modal->close();
+    });
+    f.MuteShortcutTrayMenuClick();
+    EXPECT_FALSE(lineShown);
     f.EndBtnClick();
 }

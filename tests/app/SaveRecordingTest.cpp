@@ -5,6 +5,7 @@
 #include "QtTestApplication.h"
 #include "TemporaryFolder.h"
 #include "platform/audio/CaptureDevice.h"
+#include "platform/recording/posix/PosixRecordingFolder.h"
 #include "app/common/MessageBox.h"
 
 #include <QMessageBox>
@@ -21,7 +22,6 @@ protected:
     void SetUp() override {
         testing::EnsureQtApplication<QApplication>();
         SetMessageCaption(QStringLiteral("Levora"));
-        device.SetRecordingFolder(spool.Path());
         ASSERT_TRUE(device.Init());
         ASSERT_TRUE(device.Start());
         ASSERT_TRUE(device.StartRecording());
@@ -39,8 +39,9 @@ protected:
     }
 
     std::shared_ptr<testing::FakeCaptureLine> line = std::make_shared<testing::FakeCaptureLine>();
-    CaptureDevice device{line->Factory(), SystemTick};
     testing::TemporaryFolder spool;
+    CaptureDevice device{line->Factory(), std::make_shared<PosixRecordingFolder>(spool.Path()),
+                         SystemTick};
     testing::TemporaryFolder saved;
     int asked = 0;
 };

@@ -5,6 +5,7 @@
 #include "app/recording/RecordingTexts.h"
 #include "app/shortcuts/ShortcutMessages.h"
 
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -12,7 +13,9 @@
 
 using namespace levora;
 
-TEST(UiTextTables, EveryTextHasAUniqueIdAndBothLanguages) {
+TEST(UiTextTables, EveryTextHasAUniqueIdAnEnglishSourceAndAJapaneseTranslation) {
+    QTranslator japanese;
+    ASSERT_TRUE(japanese.load(QStringLiteral(":/i18n/levora_ja.qm")));
     const struct {
         const char* table;
         std::span<const UiText> texts;
@@ -34,8 +37,9 @@ TEST(UiTextTables, EveryTextHasAUniqueIdAndBothLanguages) {
         std::set<std::string> ids;
         for (const UiText& text : table.texts) {
             EXPECT_TRUE(ids.insert(text.Id).second) << table.table << ": " << text.Id;
-            EXPECT_NE(std::string(text.Japanese), "") << table.table << ": " << text.Id;
-            EXPECT_NE(std::string(text.English), "") << table.table << ": " << text.Id;
+            EXPECT_NE(std::string(text.Source.English), "") << table.table << ": " << text.Id;
+            EXPECT_FALSE(japanese.translate(text.Source.Context, text.Source.English).isEmpty())
+                << table.table << ": " << text.Id;
         }
     }
 }

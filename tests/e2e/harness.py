@@ -5,10 +5,17 @@ window manager (openbox) and the tray host trayer, and gives Levora its own
 config folder, so a test never touches the user's sound server, display or
 settings. Everything it starts is stopped again when the context ends.
 
+tray="trayer" (the default) runs the XEmbed tray host trayer; tray="sni" runs
+a StatusNotifierItem watcher and host of the tests' own
+(tests/support/status_notifier_standin.py) on a
+private D-Bus session bus instead, as KDE Plasma and GNOME's AppIndicator
+extension offer one; tray=None runs no tray at all, as stock GNOME.
+
 The sound server is PulseAudio, or with LEVORA_SOUND_SERVER=pipewire PipeWire
 with its PulseAudio server (pipewire-pulse) and session manager (WirePlumber),
 which needs a D-Bus session bus: a private one is started for it.
 """
+import json
 import os
 import re
 import shutil
@@ -19,6 +26,9 @@ import time
 
 LEVORA_BIN = os.environ.get("LEVORA_BIN", os.path.join(os.path.dirname(__file__), "../../build/levora"))
 SOUND_SERVER = os.environ.get("LEVORA_SOUND_SERVER", "pulseaudio")
+# python3-dbus and python3-gi are Debian's packages: they load in Debian's own
+# interpreter, which need not be the one that runs the tests.
+DEBIAN_PYTHON = "/usr/bin/python3"
 
 
 def wait_for(predicate, timeout, interval=0.05):
@@ -32,8 +42,10 @@ def wait_for(predicate, timeout, interval=0.05):
 
 
 class PrivateDesktop:
-    def __init__(self, with_sink=True):
+    def __init__(self, with_sink=True, tray="trayer"):
         self.with_sink = with_sink
+        self.tray = tray
+        self.tray_host = None
         self.procs = []
         self.logs = []
 
@@ -78,7 +90,8 @@ class PrivateDesktop:
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def spawn(self, args, **kwargs):
-        proc = subprocess.Popen(args, env=self.env, stdin=subprocess.DEVNULL, **kwargs)
+        kwargs.setdefault("stdin", subprocess.DEVNULL)
+        proc = subprocess.Popen(args, env=self.env, **kwargs)
         self.procs.append(proc)
         return proc
 
@@ -96,14 +109,19 @@ class PrivateDesktop:
         if not wait_for(self.pactl_answers, 10):
             raise RuntimeError("private PulseAudio server did not start")
 
+    def start_session_bus(self):
+        """A private D-Bus session bus for everything started after it, once."""
+        if "DBUS_SESSION_BUS_ADDRESS" in self.env:
+            return
+        bus = os.path.join(self.runtime, "bus")
+        self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + bus],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not wait_for(lambda: os.path.exists(bus), 5):
+            raise RuntimeError("private D-Bus session bus did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + bus
+
     def start_pipewire(self):
-        if "DBUS_SESSION_BUS_ADDRESS" not in self.env:
-            bus = os.path.join(self.runtime, "bus")
-            self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + bus],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            if not wait_for(lambda: os.path.exists(bus), 5):
-                raise RuntimeError("private D-Bus session bus did not start")
-            self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + bus
+        self.start_session_bus()
         socket = os.path.join(self.runtime, "pipewire-0")
         for stale in (socket, socket + ".lock"):  # left by a killed server
             if os.path.exists(stale):
@@ -181,14 +199,54 @@ class PrivateDesktop:
         if not running():
             with open(log_path) as f:
                 raise RuntimeError("the window manager did not start (exit %s): %s" % (wm.poll(), f.read()))
-        self.spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
-                    "--width", "64", "--height", "20"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if self.tray == "trayer":
+            self.start_trayer()
+        elif self.tray == "sni":
+            self.start_status_notifier_host()
+
+    def start_trayer(self):
+        self.trayer = self.spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+                                  "--width", "64", "--height", "20"],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(lambda: self.windows("panel"), 5)
+
+    def start_status_notifier_host(self):
+        self.start_session_bus()
+        host = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support",
+                            "status_notifier_standin.py")
+        self.tray_host = self.spawn([DEBIAN_PYTHON, host], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                    text=True)
+        self.logs += [self.tray_host.stdin, self.tray_host.stdout]  # closed with the desktop
+        if json.loads(self.tray_host.stdout.readline() or "{}") != {"ready": True}:
+            raise RuntimeError("the StatusNotifierItem host did not start")
+
+    def tray_request(self, **request):
+        """One request to the StatusNotifierItem host (see its stand-in) and its answer."""
+        self.tray_host.stdin.write(json.dumps(request) + "\n")
+        self.tray_host.stdin.flush()
+        return json.loads(self.tray_host.stdout.readline())
 
     def windows(self, name):
         """X window ids whose title matches the regular expression name exactly."""
         out = self.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name], check=False).stdout
         return out.split()
+
+    def managed_windows(self, name):
+        """Ids of the windows the window manager keeps, shown or minimised, titled name."""
+        out = self.run(["wmctrl", "-l"], check=False).stdout
+        return [line.split()[0] for line in out.splitlines() if line.split(None, 3)[3:] == [name]]
+
+    def window_state(self, window):
+        """The X window's ICCCM state: "Normal", "Iconic" (minimised), or None when withdrawn."""
+        out = self.run(["xprop", "-id", window, "WM_STATE"], check=False).stdout
+        match = re.search(r"window state: (\w+)", out)
+        return match.group(1) if match and match.group(1) != "Withdrawn" else None
+
+    def active_window(self):
+        """The id of the window that has the focus, as a number."""
+        out = self.run(["xprop", "-root", "_NET_ACTIVE_WINDOW"], check=False).stdout
+        match = re.search(r"# (0x[0-9a-f]+)", out)
+        return int(match.group(1), 16) if match else None
 
     def click(self, window, x, y, button=1):
         """Clicks at the client coordinates x, y of the X window."""
@@ -216,6 +274,23 @@ class PrivateDesktop:
     def stop(self, proc, sig=signal.SIGTERM, timeout=10):
         proc.send_signal(sig)
         return proc.wait(timeout)
+
+
+def read_ppm(ppm):
+    """(width, height, rows of (r, g, b)) of a binary PPM (P6) picture."""
+    # Header: magic, width, height, maxval, with comment lines between.
+    fields, pos = [], 0
+    while len(fields) < 4:
+        line_end = ppm.index(b"\n", pos)
+        line = ppm[pos:line_end]
+        pos = line_end + 1
+        if not line.startswith(b"#"):
+            fields += line.split()
+    magic, width, height, maxval = fields
+    assert magic == b"P6" and maxval == b"255"
+    width, height, data = int(width), int(height), ppm[pos:]
+    rows = [[tuple(data[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)] for y in range(height)]
+    return width, height, rows
 
 
 def read_reg(path):

@@ -22,6 +22,31 @@ class Lifecycle(unittest.TestCase):
             self.assertIsNone(first.poll())
             self.assertEqual(desk.stop(first), 0)
 
+    def assert_minimise_and_close_but_no_maximise(self, desk, window):
+        actions = desk.run(["xprop", "-id", window, "_NET_WM_ALLOWED_ACTIONS"]).stdout
+        for action in ("MINIMIZE", "CLOSE"):
+            self.assertIn("_NET_WM_ACTION_" + action, actions)
+        for action in ("MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"):
+            self.assertNotIn("_NET_WM_ACTION_" + action, actions)
+
+    def test_the_window_manager_offers_minimise_and_close_but_never_maximise(self):
+        # Without a sound source a warning box holds the start-up before the
+        # window takes its compact layout: it is looked at in both.
+        with PrivateDesktop(with_sink=False) as desk:
+            proc = desk.start_levora()
+            boxes = lambda: [w for w in desk.windows("Levora") if desk.transient_for(w)]
+            self.assertTrue(wait_for(boxes, 15), "no warning box titled Levora")
+            # The window is not mapped yet; its size hints already say it cannot be resized.
+            found = desk.run(["xdotool", "search", "--name", "^Levora$"]).stdout.split()
+            window = [w for w in found if not desk.transient_for(w)][0]
+            hints = desk.run(["xprop", "-id", window, "WM_NORMAL_HINTS"]).stdout
+            self.assertIn("program specified minimum size: 188 by 142", hints)
+            self.assertIn("program specified maximum size: 188 by 142", hints)
+            desk.run(["wmctrl", "-i", "-c", boxes()[0]])
+            self.assertTrue(wait_for(lambda: desk.window_size(window) == (178, 142), 5))
+            self.assert_minimise_and_close_but_no_maximise(desk, window)
+            self.assertEqual(desk.stop(proc), 0)
+
     def test_sigterm_gives_back_the_volume_and_mute_found_at_start(self):
         with PrivateDesktop() as desk:
             # 50 %: through Levora's units it would come back one step lower.

@@ -52,16 +52,15 @@ public:
     explicit FakeCaptureStream(std::shared_ptr<FakeCaptureLine> line) : line_(std::move(line)) {}
     ~FakeCaptureStream() override { FakeCaptureStream::Stop(); }
 
-    bool Open(std::int32_t bufferBytes, BufferHandler onBuffer, std::string& error) override {
+    Status Open(std::int32_t bufferBytes, BufferHandler onBuffer) override {
         std::lock_guard lock(line_->mutex_);
         if (line_->failOpen) {
-            error = "fake: no capture source";
-            return false;
+            return Fail("fake: no capture source");
         }
         ++line_->opens_;
         line_->bufferBytes_ = bufferBytes;
         line_->handler_ = std::move(onBuffer);
-        return true;
+        return {};
     }
     // Like the real stream: waits for a completion in progress, then no more.
     void Stop() override {

@@ -4,6 +4,7 @@
 #include "platform/keys/KeyState.h"
 #include "platform/tray/TrayIcon.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <memory>
 #include <set>
@@ -29,13 +30,16 @@ private:
     std::shared_ptr<FakeKeyboard> keyboard_;
 };
 
-// What the tray shows, and the presses a test makes on it.
+// What the tray shows, and the presses a test makes on it. `available` false
+// plays a desktop without a tray (an added icon is then seen nowhere).
 struct FakeTray {
+    bool available = true;
     bool shown = false;
     int adds = 0;
     int modifies = 0;
     QIcon icon;
     QString tip;
+    QMenu* menu = nullptr;
     TrayIcon::Events events;
 };
 
@@ -43,6 +47,8 @@ class FakeTrayIcon : public TrayIcon {
 public:
     explicit FakeTrayIcon(std::shared_ptr<FakeTray> tray) : tray_(std::move(tray)) {}
     void SetEvents(Events events) override { tray_->events = std::move(events); }
+    void SetMenu(QMenu* menu) override { tray_->menu = menu; }
+    bool IsAvailable() override { return tray_->available; }
     void Add(const QIcon& icon, const QString& tip) override {
         ++tray_->adds;
         tray_->shown = true;
@@ -60,7 +66,8 @@ private:
     std::shared_ptr<FakeTray> tray_;
 };
 
-// Records what was asked to open; `handled` false plays a desktop without a handler.
+// Records what was asked to open; `handled` false plays a desktop without a
+// handler. A missing document is not opened, as by the system's opener.
 struct FakeDesktop {
     bool handled = true;
     QStringList opened;
@@ -72,7 +79,7 @@ public:
         : desktop_(std::move(desktop)) {}
     bool Open(const QUrl& url) override {
         desktop_->opened.append(url.toString());
-        return desktop_->handled;
+        return desktop_->handled && (!url.isLocalFile() || QFileInfo::exists(url.toLocalFile()));
     }
 
 private:

@@ -49,13 +49,13 @@ public:
     ~FakeLoopbackClient() override { line_->open = false; }
 
     LoopbackFormat Format() const override { return line_->format; }
-    bool Start() override {
+    Status Start() override {
         ++line_->starts;
-        return !line_->failStart;
+        return line_->failStart ? Status(Fail("fake: cannot start")) : Status();
     }
-    bool Stop() override {
+    Status Stop() override {
         ++line_->stops;
-        return !line_->failStop;
+        return line_->failStop ? Status(Fail("fake: cannot stop")) : Status();
     }
     bool IsStillDefault() override { return line_->stillDefault; }
     void WakeWhenWaiting(std::int32_t frames, std::function<void()> wake) override {
@@ -73,13 +73,12 @@ private:
 };
 
 inline LoopbackClientFactory FakeLoopbackLine::Factory() {
-    return [line = shared_from_this()](
-               LoopbackOpenFailure& failure) -> std::unique_ptr<LoopbackClient> {
+    using Opened = Result<std::unique_ptr<LoopbackClient>, LoopbackOpenError>;
+    return [line = shared_from_this()]() -> Opened {
         if (line->failOpen) {
-            failure = *line->failOpen;
-            return nullptr;
+            return Unexpected(LoopbackOpenError{*line->failOpen, "fake: cannot open"});
         }
-        return std::make_unique<FakeLoopbackClient>(line);
+        return std::unique_ptr<LoopbackClient>(std::make_unique<FakeLoopbackClient>(line));
     };
 }
 

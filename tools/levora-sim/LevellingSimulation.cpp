@@ -1,41 +1,31 @@
 #include "LevellingSimulation.h"
 
-#include "SimulatedMasterVolume.h"
-
-#include "core/analysis/BandAnalyzer.h"
 #include "core/audio/StereoSampleBlock.h"
-#include "core/common/MainThreadCalls.h"
-#include "core/volume/KalmanFilter.h"
+#include "core/volume/MasterVolume.h"
+#include "core/volume/MemoryEndpointVolume.h"
 #include "core/volume/VolumeGlideThread.h"
-#include "core/volume/VolumeBar.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace levora {
 
 namespace {
 
-constexpr std::int32_t kBlockPeriodMs = 125;
+constexpr std::int32_t kBlockPeriodMs = LevellingSession::kBlockPeriodMs;
 constexpr std::int32_t kCyclesPerBlock = kBlockPeriodMs / VolumeGlideThread::DefaultIntervalMs;
 constexpr std::int64_t kDeviceWatchMs = 1000;
-constexpr std::int32_t kVolumeMin = 0;
-constexpr std::int32_t kVolumeMax = 65535;
 
-// The main window's part of the run: it owns the analysis, the decision
-// state, the filter and the volume thread, as at start-up, and serves the
-// thread's device calls on this (its constructing) thread.
+// The window's part of the run on a simulated clock: the levelling as at start-up,
+// the volume thread's cycles every 25 ms, each block as loopback capture delivers
+// it, and the once-a-second device watch.
 class Simulation {
 public:
     Simulation(const Pcm16Audio& input, const LevellingParams& params)
-        : input_(input), params_(params), device_(params.StartVolume),
-          thread_(calls_, device_.Access(), [this] { return static_cast<Tick>(nowMs_); }) {
-        analyzer_.WindowType = params.FftWindowType;
-        thread_.SetVolumeRange(kVolumeMin, kVolumeMax);
-        state_.AiHistogram.Reset(kVolumeMin, kVolumeMax);
-        kalman_.Reset(static_cast<double>(params.StartVolume));
-        ApplyVolume(static_cast<std::int32_t>(params.StartVolume));
-        thread_.SetBlockPeriod(kBlockPeriodMs);
-        thread_.SetReady(true);
+        : input_(input), params_(params) {
+        device_->level = static_cast<double>(params.StartVolume) / volume_.VolumeMax();
+        session_.Open();
+        session_.Start();
         if (params.KeepLevelled) {
             run_.Levelled = {input.SampleRate, input.Channels,
                              std::vector<std::int16_t>(input.Samples.size())};
@@ -55,9 +45,9 @@ public:
             TraceRow row = Deliver(count);
             row.TimeMs = startMs;
             if (nowMs_ % kDeviceWatchMs == 0) {
-                WatchDevice();
+                session_.AdoptDeviceVolume();
             }
-            row.Volume = device_.Get();
+            row.Volume = DeviceVolume();
             run_.Trace.push_back(row);
         }
         return std::move(run_);
@@ -91,7 +81,7 @@ private:
             const std::int64_t to =
                 std::min<std::int64_t>(blockFrames * (cycle + 1) / kCyclesPerBlock, count);
             nowMs_ = startMs + cycle * VolumeGlideThread::DefaultIntervalMs;
-            thread_.RunCycle();
+            session_.RunGlideCycle();
             if (params_.KeepLevelled) {
                 WriteLevelled(first + from, static_cast<std::int32_t>(from),
                               static_cast<std::int32_t>(to - from));
@@ -101,7 +91,7 @@ private:
 
     void WriteLevelled(std::int64_t outFrame, std::int32_t offset, std::int32_t count) {
         const std::int32_t* slice[2] = {raw_[0] + offset, raw_[1] + offset};
-        ScaleByMasterVolume(count, slice, device_.Get(), slice_);
+        ScaleByMasterVolume(count, slice, DeviceVolume(), slice_);
         const auto channels = static_cast<std::size_t>(input_.Channels);
         std::int16_t* out =
             run_.Levelled.Samples.data() + static_cast<std::size_t>(outFrame) * channels;
@@ -113,59 +103,33 @@ private:
         }
     }
 
-    // The block arrives as loopback capture delivers it: before the master
-    // volume, so it is scaled by the volume now, then analysed and decided on;
-    // quiet is judged on the block as delivered.
     TraceRow Deliver(std::int32_t count) {
-        ScaleByMasterVolume(count, raw_, device_.Get(), scaled_);
-        analyzer_.AnalyzeSpectrum(count, scaled_.Pair);
-        DecisionInput in = params_.Settings;
-        in.Count = count;
-        in.Channels = scaled_.Pair;
-        in.Delivered = {.Channels = raw_, .AfterVolume = false};
-        in.BandLevel = &analyzer_.BandLevel;
-        in.CurrentVolume = currentVolume_;
-        in.VolumeMin = kVolumeMin;
-        in.VolumeMax = kVolumeMax;
-        in.BlockPeriodMs = kBlockPeriodMs;
-        const VolumeDecision decision = DecideVolume(in, state_, thread_, kalman_);
-        if (decision.ForcedVolume) {
-            ApplyVolume(*decision.ForcedVolume);
-        }
+        const LevelledBlock levelled = session_.Deliver(
+            {.Count = count, .Channels = raw_, .Loopback = true}, params_.Settings);
+        const VolumeDecision& decision = levelled.Decision;
         return {.ExcessDb = decision.ExcessDb,
                 .Proposal = decision.Proposal,
                 .Target = decision.PushedTarget,
                 .Forced = decision.ForcedVolume.has_value()};
     }
 
-    // The once-a-second watch adopts the device's volume as the base of the
-    // next proposals (the thread's writes do not change it).
-    void WatchDevice() {
-        const auto volume = static_cast<std::int32_t>(device_.Get());
-        if (volume != currentVolume_) {
-            ApplyVolume(volume);
-        }
-    }
-
-    void ApplyVolume(std::int32_t volume) {
-        currentVolume_ = ClampApplyVolume(volume, kVolumeMin, kVolumeMax);
-        device_.Set(static_cast<std::uint32_t>(currentVolume_));
+    std::uint32_t DeviceVolume() {
+        std::uint32_t volume = 0;
+        volume_.GetVolume(volume);
+        return volume;
     }
 
     const Pcm16Audio& input_;
     const LevellingParams& params_;
     std::int64_t nowMs_ = 0;
-    MainThreadCalls calls_;
-    SimulatedMasterVolume device_;
-    VolumeGlideThread thread_;
-    BandAnalyzer analyzer_;
-    DecisionState state_;
-    KalmanFilter kalman_;
-    std::int32_t currentVolume_ = 0;
+    std::shared_ptr<MemoryPlaybackDevice> device_ = std::make_shared<MemoryPlaybackDevice>();
+    MasterVolume volume_{MemoryEndpointVolumeFactory(
+        std::make_shared<std::shared_ptr<MemoryPlaybackDevice>>(device_))};
+    LevellingSession session_{volume_, [this] { return static_cast<Tick>(nowMs_); },
+                              GlideCycles::Driven};
     std::vector<std::int32_t> left_;
     std::vector<std::int32_t> right_;
     const std::int32_t* raw_[2] = {nullptr, nullptr};
-    ScaledBlock scaled_;
     ScaledBlock slice_;
     LevellingRun run_;
 };

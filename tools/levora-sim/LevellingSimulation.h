@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/audio/WavFile.h"
-#include "core/volume/DecideVolume.h"
+#include "core/levelling/LevellingSession.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,10 +20,9 @@ struct TraceRow {
 };
 
 struct LevellingParams {
-    // The settings part of every block's decision input (target, loudness,
-    // corrections, speeds, switches); the block fields are filled per block.
-    DecisionInput Settings;
-    std::int32_t FftWindowType = 2;
+    // What every block's levelling applies (target, loudness, corrections, speeds,
+    // switches, spectrum window).
+    LevellingSettings Settings;
     std::uint32_t StartVolume = 65535;
     bool KeepLevelled = false;
 };
@@ -33,9 +32,9 @@ struct LevellingRun {
     Pcm16Audio Levelled; // empty unless asked for
 };
 
-// Runs the block pipeline over `input` in simulated time against a simulated
-// master volume. The sample rate must give at least one frame per block
-// (8 Hz or more).
+// Runs the levelling over `input` in simulated time against a simulated master
+// volume, as loopback capture would deliver it. The sample rate must give at
+// least one frame per block (8 Hz or more).
 LevellingRun RunLevelling(const Pcm16Audio& input, const LevellingParams& params);
 
 } // namespace levora

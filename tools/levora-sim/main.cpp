@@ -4,13 +4,13 @@
 #include "LoudnessReport.h"
 #include "SegmentList.h"
 #include "SimOptions.h"
+#include "SimParams.h"
 #include "TraceCsv.h"
 
 #include "core/audio/WavFile.h"
-#include "core/settings/SettingsModel.h"
 #include "core/settings/RegistryBackend.h"
 #include "core/settings/RegistryStore.h"
-#include "core/volume/DecisionSettings.h"
+#include "core/settings/SettingsModel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -34,27 +34,6 @@ void LoadDefaultSettings() {
     auto storage = std::make_shared<MemoryRegistryBackend::Storage>();
     InstallRegistryBackend([storage] { return std::make_unique<MemoryRegistryBackend>(storage); });
     LoadSettings();
-}
-
-LevellingParams ParamsFrom(const SimOptions& options) {
-    const SettingSlot& slot =
-        GlobalSettings.Slots[static_cast<std::size_t>(GlobalSettings.CurrentSetting)];
-    LevellingParams params;
-    DecisionInput& in = params.Settings;
-    TakeCorrectionSettings(GlobalSettings, in);
-    in.TargetDb = options.TargetDb.value_or(slot.MaxAvgVolDb);
-    in.UpSpeedValue = options.UpSpeed.value_or(WindowUpSpeed(slot));
-    in.DownSpeedValue = options.DownSpeed.value_or(WindowDownSpeed(slot));
-    in.AiOn = options.AiOn || slot.AiOn;
-    in.VolumeControlOn = slot.VolumeControlOn;
-    if (options.ForceVolCtrlDiff) {
-        in.ForceVolCtrl = true;
-        in.ForceVolCtrlDiff = *options.ForceVolCtrlDiff;
-    }
-    params.FftWindowType = slot.FftWindowType;
-    params.StartVolume = options.StartVolume;
-    params.KeepLevelled = options.OutputPath.has_value() || options.ReportPath.has_value();
-    return params;
 }
 
 void PrintSummary(const LevellingRun& run) {

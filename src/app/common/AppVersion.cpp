@@ -6,4 +6,8 @@ QString AppVersion() {
     return QStringLiteral(LEVORA_VERSION);
 }
 
+QString AppId() {
+    return QStringLiteral(LEVORA_APP_ID);
+}
+
 } // namespace levora

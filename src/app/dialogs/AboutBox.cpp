@@ -5,6 +5,7 @@
 #include "app/dialogs/ApplyDialogFont.h"
 #include "app/common/AppVersion.h"
 #include "app/common/MessageBox.h"
+#include "app/common/SupportPages.h"
 #include "core/settings/SettingsModel.h"
 
 #include <QFrame>
@@ -95,8 +96,8 @@ void AboutBox::FormShow() {
         ApplyDialogFont(control);
     }
     setWindowTitle(Localized(TextById(AboutBoxTexts, "Caption")));
-    for (QWidget* control : std::initializer_list<QWidget*>{BrightfenLbl, HomepageLbl, WebSiteLbl,
-                                                             LevoraURLLbl, OKBtn}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{BrightfenLbl, HomepageLbl, WebSiteLbl, OKBtn}) {
         const QString text =
             Localized(TextById(AboutBoxTexts, control->objectName().toUtf8().constData()));
         if (auto* label = qobject_cast<QLabel*>(control)) {
@@ -105,6 +106,8 @@ void AboutBox::FormShow() {
             OKBtn->setText(text);
         }
     }
+    LevoraURLLbl->setText(
+        QLatin1String(GlobalSettings.Language != 0 ? kSupportPageEnglish : kSupportPageJapanese));
     // The Japanese font sits higher on its line than Arial.
     const int nudge = GlobalSettings.Language == 0 ? 2 : 0;
     BrightfenLbl->move(BrightfenLbl->x(), MesLbl->y() + nudge);

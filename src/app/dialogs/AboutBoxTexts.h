@@ -7,7 +7,7 @@
 namespace levora {
 
 // The About box's texts, by control; "NoBrowser" takes the address for %1.
-extern const std::array<UiText, 7> AboutBoxTexts;
+extern const std::array<UiText, 6> AboutBoxTexts;
 
 // The maker's home page, the same in both languages.
 inline constexpr const char* kMakerHomePage = "https://www.brightfen.com/";

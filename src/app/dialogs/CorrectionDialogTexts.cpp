@@ -3,38 +3,37 @@
 namespace levora {
 
 const std::array<UiText, 5> ForceVolCtrlDialogTexts{{
-    {"Caption", "ボリューム強制補正設定", "Force Volume Correction Settings"},
-    {"CheckBox", "ボリューム強制補正を行う", "Do Force Volume Correction Settings"},
-    {"MesLbl", "ボリューム強制補正が発動する基準値との差(dB)",
-     "Difference Between The Reference Value(dB)"},
-    {"OKBtn", "設定", "OK"},
-    {"CancelBtn", "ｷｬﾝｾﾙ", "Cancel"},
+    {"Caption", LEVORA_TEXT("ForcedVolumeDialog", "Force Volume Correction Settings")},
+    {"CheckBox", LEVORA_TEXT("ForcedVolumeDialog", "Do Force Volume Correction Settings")},
+    {"MesLbl", LEVORA_TEXT("ForcedVolumeDialog", "Difference Between The Reference Value(dB)")},
+    {"OKBtn", LEVORA_TEXT("ForcedVolumeDialog", "OK")},
+    {"CancelBtn", LEVORA_TEXT("ForcedVolumeDialog", "Cancel")},
 }};
 
 const std::array<UiText, 5> VolumeAreaCorrectionDialogTexts{{
-    {"Caption", "音量面積補正設定", "Volume Area Correction Settings"},
-    {"CheckBox", "音量面積補正を行う", "Do Volume Area Correction Settings"},
-    {"MesLbl", "音量面積補正が発動する基準値との差(dB)",
-     "Difference Between The Reference Value(dB)"},
-    {"OKBtn", "設定", "OK"},
-    {"CancelBtn", "ｷｬﾝｾﾙ", "Cancel"},
+    {"Caption", LEVORA_TEXT("VolumeRangeDialog", "Volume Area Correction Settings")},
+    {"CheckBox", LEVORA_TEXT("VolumeRangeDialog", "Do Volume Area Correction Settings")},
+    {"MesLbl", LEVORA_TEXT("VolumeRangeDialog", "Difference Between The Reference Value(dB)")},
+    {"OKBtn", LEVORA_TEXT("VolumeRangeDialog", "OK")},
+    {"CancelBtn", LEVORA_TEXT("VolumeRangeDialog", "Cancel")},
 }};
 
 const std::array<UiText, 4> LoudnessDialogTexts{{
-    {"Caption", "ラウドネス補正設定", "Loudness Correction"},
-    {"MesLbl", "※1KHzは0dB固定です", "* \"1KHz\" is fixed at \"0dB\""},
-    {"OKBtn", "設定", "OK"},
-    {"CancelBtn", "ｷｬﾝｾﾙ", "Cancel"},
+    {"Caption", LEVORA_TEXT("LoudnessDialog", "Loudness Correction")},
+    {"MesLbl", LEVORA_TEXT("LoudnessDialog", "* \"1KHz\" is fixed at \"0dB\"")},
+    {"OKBtn", LEVORA_TEXT("LoudnessDialog", "OK")},
+    {"CancelBtn", LEVORA_TEXT("LoudnessDialog", "Cancel")},
 }};
 
 const std::array<UiText, 6> SilentAvgVolDialogTexts{{
-    {"Caption", "無音時平均音量復帰設定", "The average volume return set at the time of silence"},
-    {"SilentTimeLabel", "無音時間が", "The silent time is"},
-    {"AvgLabel", "秒以上続いた時、無音時平均音量に復帰する。", "seconds to be continuing over."},
-    {"Okbtn", "設定", "OK"},
-    {"CancelBtn", "ｷｬﾝｾﾙ", "Cancel"},
-    // The same text in both languages.
-    {"NoSeconds", "秒数を1～9秒で設定してください。", "秒数を1～9秒で設定してください。"},
+    {"Caption",
+     LEVORA_TEXT("SilentTimeDialog", "The average volume return set at the time of silence")},
+    {"SilentTimeLabel", LEVORA_TEXT("SilentTimeDialog", "The silent time is")},
+    {"AvgLabel", LEVORA_TEXT("SilentTimeDialog", "seconds to be continuing over.")},
+    {"Okbtn", LEVORA_TEXT("SilentTimeDialog", "OK")},
+    {"CancelBtn", LEVORA_TEXT("SilentTimeDialog", "Cancel")},
+    {"NoSeconds", LEVORA_TEXT("SilentTimeDialog", "Enter a number of seconds from 1 to 9."),
+     kJapaneseAlways},
 }};
 
 } // namespace levora

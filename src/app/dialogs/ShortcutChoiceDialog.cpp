@@ -16,6 +16,8 @@ ShortcutChoiceDialog::ShortcutChoiceDialog(std::span<const UiText> texts, int cl
     : FixedDialog(parent, {clientWidth, 84}, {}, {}), Texts(texts), DesignWidth(clientWidth) {
     MuteShortcutLbl = new QLabel(this);
     ShortCutCBox = new QComboBox(this);
+    DesktopBindingLbl = new QLabel(this);
+    DesktopBindingLbl->hide();
     for (const std::string& entry : ShortcutList()) {
         ShortCutCBox->addItem(QString::fromStdString(entry));
     }
@@ -38,7 +40,9 @@ void ShortcutChoiceDialog::LayOut() {
     const int labelWidth =
         MuteShortcutLbl->fontMetrics().horizontalAdvance(MuteShortcutLbl->text());
     const int width = std::max(DesignWidth, margin + labelWidth + margin + listWidth + margin);
-    setFixedSize(width, height);
+    constexpr int bindingHeight = 20;
+    setFixedSize(width, height + (DesktopBindingLbl->isVisible() ? bindingHeight : 0));
+    DesktopBindingLbl->setGeometry(margin, height - 2, width - 2 * margin, bindingHeight);
     const int listLeft = width - listWidth - margin;
     MuteShortcutLbl->setGeometry(margin, 18, listLeft - 2 * margin, 20);
     ShortCutCBox->setGeometry(listLeft, 16, listWidth, 20);
@@ -54,6 +58,9 @@ void ShortcutChoiceDialog::FormShow() {
     ApplyDialogFont(MuteShortcutLbl);
     ApplyDialogFont(OKBtn);
     ApplyDialogFont(CancelBtn);
+    const QString binding = DesktopBinding ? DesktopBinding() : QString();
+    DesktopBindingLbl->setText(binding);
+    DesktopBindingLbl->setVisible(!binding.isEmpty());
     LayOut();
     ShowCurrentChoice();
 }

@@ -3,6 +3,7 @@
 #include "app/dialogs/FixedDialog.h"
 #include "app/texts/UiText.h"
 
+#include <functional>
 #include <span>
 
 class QComboBox;
@@ -17,6 +18,10 @@ class ShortcutChoiceDialog : public FixedDialog {
 public:
     QLabel* MuteShortcutLbl = nullptr;
     QComboBox* ShortCutCBox = nullptr;
+    // Under the buttons: what the desktop bound for this shortcut, where a
+    // desktop service binds it (Wayland); hidden where the text is empty.
+    QLabel* DesktopBindingLbl = nullptr;
+    std::function<QString()> DesktopBinding;
 
     // The selected entry, or the empty text when none is selected.
     QString SelectedShortcut() const;

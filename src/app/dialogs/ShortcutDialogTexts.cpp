@@ -3,17 +3,17 @@
 namespace levora {
 
 const std::array<UiText, 4> ChangeShortcutDialogTexts{{
-    {"Caption", "設定切替ショートカット設定", "Change Setting Shortcut Settin"},
-    {"MuteShortcutLbl", "設定切替ショートカット", "Change Setting Shortcut"},
-    {"OKBtn", "設定", "OK"},
-    {"CancelBtn", "ｷｬﾝｾﾙ", "Cancel"},
+    {"Caption", LEVORA_TEXT("SwitchShortcutDialog", "Change Setting Shortcut Settin")},
+    {"MuteShortcutLbl", LEVORA_TEXT("SwitchShortcutDialog", "Change Setting Shortcut")},
+    {"OKBtn", LEVORA_TEXT("SwitchShortcutDialog", "OK")},
+    {"CancelBtn", LEVORA_TEXT("SwitchShortcutDialog", "Cancel")},
 }};
 
 const std::array<UiText, 4> MuteShortcutDialogTexts{{
-    {"Caption", "ミュートショートカット設定", "Mute Shortcut Setting"},
-    {"MuteShortcutLbl", "ミュートショートカット", "Mute Shortcut"},
-    {"OKBtn", "設定", "OK"},
-    {"CancelBtn", "ｷｬﾝｾﾙ", "Cancel"},
+    {"Caption", LEVORA_TEXT("MuteShortcutDialog", "Mute Shortcut Setting")},
+    {"MuteShortcutLbl", LEVORA_TEXT("MuteShortcutDialog", "Mute Shortcut")},
+    {"OKBtn", LEVORA_TEXT("MuteShortcutDialog", "OK")},
+    {"CancelBtn", LEVORA_TEXT("MuteShortcutDialog", "Cancel")},
 }};
 
 } // namespace levora

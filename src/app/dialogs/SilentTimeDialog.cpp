@@ -28,7 +28,7 @@ SilentTimeDialog::SilentTimeDialog(QWidget* parent)
     SilentTimeLabel->setObjectName(QStringLiteral("SilentTimeLabel"));
     TimeEdit = new QLineEdit(this);
     TimeEdit->setObjectName(QStringLiteral("TimeEdit"));
-    // No maximum length: a stored value of two digits must still show whole.
+    // No maximum length: a pasted "12" is refused at OK, not cut to "1" unseen.
     TimeEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
     TimeEdit->installEventFilter(this);
     AvgLabel = new QLabel(this);
@@ -83,10 +83,11 @@ void SilentTimeDialog::OkbtnClick() {
         accept();
         return;
     }
-    // A pasted text that is not a number is refused like an empty one.
+    // A pasted text that is not a number of 1 to 9 is refused like an empty one:
+    // the settings file would not keep it.
     bool isNumber = false;
     const int seconds = text.toInt(&isNumber, 10);
-    if (text.isEmpty() || !isNumber) {
+    if (!isNumber || seconds < 1 || seconds > kSilentTimeMax) {
         ShowWarningBox(this, "%s",
                        Localized(TextById(SilentAvgVolDialogTexts, "NoSeconds")).toUtf8().constData());
         return;

@@ -1,18 +1,21 @@
 #pragma once
 
-#include "core/analysis/BandAnalyzer.h"
-#include "core/audio/StereoSampleBlock.h"
-#include "core/common/MainThreadCalls.h"
-#include "core/common/Tick.h"
-#include "platform/desktop/DesktopOpener.h"
 #include "app/graphs/BandColumnsGraph.h"
-#include "platform/keys/KeyState.h"
 #include "app/recording/SaveRecording.h"
-#include "platform/tray/TrayIcon.h"
-#include "core/volume/DecideVolume.h"
-#include "core/volume/KalmanFilter.h"
+#include "core/audio/StereoSampleBlock.h"
+#include "core/common/Tick.h"
+#include "core/levelling/LevellingSession.h"
+#include "core/volume/MasterVolume.h"
 #include "core/volume/VolumeHistory.h"
+#include "platform/desktop/DesktopOpener.h"
+#include "platform/display/Compositor.h"
+#include "app/menus/HelpPage.h"
+#include "platform/keys/KeyState.h"
+#include "platform/recording/RecordingFolder.h"
+#include "platform/shortcuts/GlobalShortcuts.h"
+#include "platform/tray/TrayIcon.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QImage>
 #include <QWidget>
@@ -20,7 +23,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 class QAction;
 class QMenu;
@@ -33,7 +35,7 @@ class BlendedLabel;
 class BlendedPaintBox;
 class CircleMark;
 class CaptureDevice;
-class VolumeGlideThread;
+class DesktopShortcuts;
 class ForcedVolumeDialog;
 class AboutBox;
 class LoudnessDialog;
@@ -41,23 +43,34 @@ class MuteShortcutDialog;
 class SilentTimeDialog;
 class VolumeRangeDialog;
 class SwitchShortcutDialog;
-struct VolumeDeviceAccess;
 
 // The main window: owns every long-lived object of the program and runs the
 // start-up and shutdown sequences, the per-block pipeline and the capture.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    // What the platform hands the window; tests pass fakes.
+    // What the platform hands the window: the process entry chooses the back end;
+    // tests pass fakes.
     struct Services {
         std::function<std::unique_ptr<CaptureDevice>()> MakeStereoMixerDevice;
         std::function<std::unique_ptr<CaptureDevice>()> MakeLoopbackDevice;
+        // Where the devices spool recordings; one kept at the last end is announced.
+        std::shared_ptr<RecordingFolder> Recordings;
+        std::unique_ptr<MasterVolume> Volume; // required
         TickSource Tick = SystemTick;
-        std::unique_ptr<KeyState> Keys = MakeSystemKeyState();
-        std::unique_ptr<TrayIcon> Tray = MakeSystemTrayIcon();
+        // Driven: a test runs the volume thread's cycles on its own clock.
+        GlideCycles Glide = GlideCycles::OwnThread;
+        std::unique_ptr<KeyState> Keys;
+        // The desktop's global shortcuts, used where the session hides other
+        // programs' keys (Wayland); none: only Levora's own keys count there.
+        std::unique_ptr<GlobalShortcuts> Shortcuts;
+        std::unique_ptr<TrayIcon> Tray;
         std::unique_ptr<DesktopOpener> Opener = MakeSystemDesktopOpener();
+        CompositorCheck CompositorRunning = [] { return false; };
         // Where to save a recording; the empty text when the user cancels.
         AskSaveFileName AskRecordingFileName = AskWavFileName;
+        // Where the Help item looks for the help pages.
+        QStringList HelpFolders = HelpFoldersBeside(QCoreApplication::applicationDirPath());
     };
 
     // The dialogs the menus open; the process entry creates them and keeps
@@ -108,8 +121,6 @@ public:
     void LevoraHelpMenuClick();
     void LevoraMenuClick();
     void VersionMenuClick();
-    void JapanesePopupMenuClick();
-    void EnglishPopupMenuClick();
 
     // Keyboard shortcuts.
     void SetChangeShortcut(const std::string& text);
@@ -118,6 +129,8 @@ public:
 
     // Tray.
     bool IsInTray() const { return InTray; }
+    // A second start of Levora asks for the window: out of the tray, to the front.
+    void BringToFront();
     QMenu* TrayMenu() const { return PopupMenu; }
     QMenu* GraphMenu() const { return GraphPopupMenu; }
 
@@ -134,7 +147,8 @@ public:
     void S5MenuClick();
 
     // Read by tests and by other parts of the window.
-    int32_t CurrentVolume() const { return CurrentVolume_; }
+    const LevellingSession& Levelling() const { return Levelling_; }
+    LevellingSession& Levelling() { return Levelling_; }
     bool IsDisplayActive() const { return DisplayActive; }
     bool IsRestarting() const { return Restarting; }
     bool IsPollingShortcuts() const; // HotKeyTimer runs
@@ -149,15 +163,14 @@ public:
     int32_t UpSpeed() const { return UpSpeedValue; }
     bool VolumeControlOn() const { return VolumeControlTag != 0; }
     bool MuteOn() const { return MuteTag != 0; }
-    const LearningHistogram& AiHistogram() const { return Decision.AiHistogram; }
     int32_t MeterLevels(int channel) const { return LevelMeter[static_cast<size_t>(channel)]; }
-    const BandAnalyzer& Spectrum() const { return Analyzer; }
     const QImage& SpectrumImage() const { return SpectrumBitmap; }
     const QImage& VolumeImage() const { return VolumeBitmap; }
     const QImage& WaveImage() const { return WaveBitmap; }
     const QImage& LevelImage() const { return LRBitmap; }
     CaptureDevice* ActiveCaptureDevice() const { return ActiveDevice; }
-    VolumeGlideThread* VolumeCtrlThread() const { return VolumeThread.get(); }
+    // The capture watch's tick; a test on a simulated clock runs it itself.
+    void DeviceCheckTimerTimer();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -191,20 +204,18 @@ private:
     bool FormCloseQuery();
     void FormClose();
 
-    // Block pipeline.
+    // Block pipeline: the levelling, then what it shows.
     void ProcessBlock(CaptureDevice* sender, int32_t count, ChannelPair channels);
-    void DrawWave(int32_t count, ChannelPair channels);
-    void UpdateVolumeGraph();
-    void AnalyzeSpectrum(int32_t count, ChannelPair channels);
-    void DrawLevelMeter();
-    void DecideVolume(int32_t count, ChannelPair channels, const DeliveredBlock& delivered);
+    LevellingSettings CurrentLevellingSettings() const;
+    void DrawWave(int32_t count, const LevelledBlock& block);
+    void UpdateVolumeGraph(const LevelledBlock& block);
+    void DrawSpectrum(const LevelledBlock& block);
+    void DrawLevelMeter(const LevelledBlock& block);
+    void ShowDecision(const LevelledBlock& block);
 
     // Master volume.
-    void ApplyVolume(int32_t volume);
+    void ShowVolume();
     void SetBreakerColor(uint32_t vclColor);
-    void StartVolumeThread();
-    void RestoreStartVolume();
-    static VolumeDeviceAccess MasterVolumeAccess();
 
     // Settings shown by the window.
     void SelectSetting(int32_t index, bool store);
@@ -245,13 +256,17 @@ private:
     QString MuteShortcutText() const;
     void ShowMuteShortcut(const std::string& text);
     void NoteShortcutSessionLimit();
+    void ShortcutsChanged();
+    void RequestDesktopShortcuts();
+    void NoteDesktopRefusal();
 
     // Tray.
     void CreateTrayIcons();
     void UpdateTrayIcon();
+    void GoToTray(const QIcon& icon, const QString& tip);
+    void TrayCheckTimerTimer();
     void RestoreFromTray(bool store);
     void ApplicationMinimize();
-    void TrayIconRightPress();
     void TrayIconLeftPress();
     void IconEndTimerTimer();
 
@@ -260,7 +275,6 @@ private:
     void InstallBlockHandler();
     bool StartCapture();
     bool StopCapture();
-    void DeviceCheckTimerTimer();
     void RebootTimerTimer();
     void RestartCaptureOn(CaptureDevice* device);
     void SwitchSource(CaptureDevice* device, int32_t soundSourceType);
@@ -315,6 +329,7 @@ private:
     QTimer* DeviceCheckTimer = nullptr;
     QTimer* RebootTimer = nullptr;
     QTimer* IconEndTimer = nullptr;
+    QTimer* TrayCheckTimer = nullptr; // while in the tray: has a tray come or gone?
 
     // The tray menu, and the dialogs both menus open.
     QMenu* PopupMenu = nullptr;
@@ -332,19 +347,8 @@ private:
     // change while the program runs, and each block only copies them.
     QImage SpectrumBackground, LRBackground;
 
-    // Volume control.
-    MainThreadCalls SyncCalls;
-    std::unique_ptr<VolumeGlideThread> VolumeThread;
-    KalmanFilter VolumeKalman;
-    int32_t CurrentVolume_ = 0;
-    uint32_t StartVolume = 0;
-    std::vector<uint32_t> StartChannelVolumes; // the device's own values; empty if unread
-    uint32_t StartMute = 0;
-    // The start values are only given back when they were really read: a
-    // server that was missing at start-up must not be muted or blasted at exit.
-    bool StartVolumeKnown = false;
-    bool StartMuteKnown = false;
-    int32_t BlockPeriodMs = 0;
+    // The levelling loop the window drives and shows.
+    LevellingSession Levelling_;
     uint32_t LastSwitchTick = 0;
     uint16_t MuteShortcutKey = 0;
     uint16_t MuteShortcutShift = 0;
@@ -353,7 +357,11 @@ private:
     // The mute shortcut toggles once per press: it waits for the release.
     bool MuteShortcutDown = false;
     bool SessionLimitNoted = false;
-    DecisionState Decision; // PreviousVolume, SilentBlocks, AiHistogram
+    // Where other programs' keys are hidden (Wayland), the desktop binds the shortcuts.
+    std::unique_ptr<DesktopShortcuts> Desktop;
+    std::string ChangeShortcutText;
+    bool DesktopRequestPending = false;
+    bool DesktopRefusalNoted = false;
 
     // The current setting as the window shows it.
     int32_t VolumeControlTag = 0; // VOL-CTRL mark
@@ -361,11 +369,15 @@ private:
     int32_t TargetDb = 0;
     int32_t DownSpeedValue = 0;
     int32_t UpSpeedValue = 0;
+    int32_t FftWindowType = 0;
     std::array<std::string, 5> SettingNamesJa, SettingNamesEn;
 
     // Window state.
     std::array<QIcon, 12> TrayIcons;
     bool InTray = false;
+    // Without a tray the window is minimised to the task bar in its stead
+    // (InTray is set all the same); it must never be hidden with no way back.
+    bool MinimizedForTray = false;
     bool TopMost = false;
     bool ExitRequested = false;
     bool DisplayActive = false;
@@ -380,10 +392,8 @@ private:
     CaptureDevice* RecordingDevice = nullptr;
     bool Restarting = false;
 
-    // Block pipeline state.
+    // What the graphs show of the blocks.
     VolumeHistoryState VolumeHistory_;
-    ScaledBlock LoopbackCopy;
-    BandAnalyzer Analyzer;
     std::array<int32_t, 2> LevelMeter{72, 72};
     PeakHoldTable PeakHold{};
 

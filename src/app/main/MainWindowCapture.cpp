@@ -1,12 +1,11 @@
 // Choosing, starting, watching and restarting the capture device.
 #include "app/main/MainWindow.h"
 
-#include "platform/audio/CaptureDevice.h"
-#include "app/controls/BlendedPaintBox.h"
 #include "app/common/MessageBox.h"
+#include "app/controls/BlendedPaintBox.h"
+#include "app/texts/Translations.h"
 #include "core/settings/SettingsModel.h"
-#include "core/volume/MasterVolume.h"
-#include "core/volume/VolumeGlideThread.h"
+#include "platform/audio/CaptureDevice.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -15,12 +14,6 @@
 namespace levora {
 
 namespace {
-const char* const kStereoMixerFailure = "ステレオミキサー音源デバイスのオープンに失敗しました。\n"
-                                        "ステレオミキサーが有効で無い可能性があります。\n"
-                                        "ループバック音源に切り替える場合は、\n"
-                                        "この後表示されるLevoraの画面を右クリックして表示されるメニ"
-                                        "ューで音源の切り替えを行ってください。";
-
 // Resumes the thread and the watch even when a restart step throws.
 struct ResumeAfterRestart {
     std::function<void()> resume;
@@ -40,22 +33,19 @@ void MainWindow::StartFirstCapture() {
     ActiveDevice->Init();
     InstallBlockHandler();
     if (!ActiveDevice->Start() && ActiveDevice->IsLoopback() == 0) {
-        ShowWarningBox(this, "%s", kStereoMixerFailure);
+        // In Japanese whatever the language, as Levora always told it.
+        const QString failure = InJapanese(LEVORA_TEXT(
+            "MainWindow",
+            "The stereo mixer sound device could not be opened.\nThe stereo mixer may not be "
+            "enabled.\nTo switch to the loopback source,\nright-click the Levora window shown "
+            "next and switch the sound source in the menu that appears."));
+        ShowWarningBox(this, "%s", failure.toUtf8().constData());
     }
 }
 
 bool MainWindow::StartCapture() {
-    InitMixer();
-    InitMuteControl();
-    InitVolumeControl();
-    VolumeThread->SetVolumeRange(VolumeMin, VolumeMax);
-    uint32_t mute = 0;
-    if (GetMasterMute(mute)) {
-        StartMute = mute;
-        StartMuteKnown = true;
-    }
+    Levelling_.Rebind();
     VolumeHistory_.Reset(VolumePaintBox->width());
-    Decision.AiHistogram.Reset(VolumeMin, VolumeMax);
     if (!ActiveDevice->Init()) {
         return false;
     }
@@ -68,14 +58,13 @@ bool MainWindow::StartCapture() {
 
 bool MainWindow::StopCapture() {
     DeviceCheckTimer->stop();
-    VolumeThread->SetReady(false);
+    Levelling_.Stop();
     EndRecordingForRestart();
     // A device that failed to close (the sound server went away) is stopped
     // as far as it goes; the rest of the capture stops all the same.
     const bool closed = ActiveDevice->Close();
     HotKeyTimer->stop();
     VolumeHistory_.Clear();
-    Decision.AiHistogram.Empty();
     return closed;
 }
 
@@ -85,16 +74,14 @@ bool MainWindow::IsPollingShortcuts() const {
 
 void MainWindow::DeviceCheckTimerTimer() {
     DeviceCheckTimer->stop();
-    const bool alive = VolumeThread && VolumeThread->IsResponsive() && ActiveDevice->IsAlive();
+    const bool alive = Levelling_.IsResponsive() && ActiveDevice->IsAlive();
     if (!alive) {
         RebootTimer->start();
         return;
     }
     // Somebody else (or the volume thread) moved the volume: adopt it.
-    uint32_t volume = 0;
-    GetMasterVolume(volume);
-    if (static_cast<int32_t>(volume) != CurrentVolume_) {
-        ApplyVolume(static_cast<int32_t>(volume));
+    if (Levelling_.AdoptDeviceVolume()) {
+        ShowVolume();
     }
     DeviceCheckTimer->start();
 }
@@ -106,7 +93,7 @@ void MainWindow::RebootTimerTimer() {
     {
         ResumeAfterRestart resume{[this] {
             Restarting = false;
-            VolumeThread->SetReady(true);
+            Levelling_.Resume();
             QCoreApplication::processEvents();
         }};
         QCoreApplication::processEvents();
@@ -124,7 +111,7 @@ void MainWindow::RestartCaptureOn(CaptureDevice* device) {
 }
 
 void MainWindow::ResumeAfterSourceCommand() {
-    VolumeThread->SetReady(true);
+    Levelling_.Resume();
     DeviceCheckTimer->start();
 }
 

@@ -5,6 +5,7 @@
 #include "app/controls/BlendedPaintBox.h"
 #include "app/controls/CircleMark.h"
 #include "app/main/PanelColors.h"
+#include "app/texts/Translations.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -104,13 +105,13 @@ void MainWindow::CreateControls() {
     CreateCaptions();
     GraphPopupMenu = new QMenu(this);
 
-    // Only seen until start-up completes.
+    // Only seen until start-up completes; in Japanese whatever the language.
     BottomPanel = new QWidget(this);
     BottomPanel->setGeometry(0, 142, 188, 30);
-    EndBtn = new QPushButton(QStringLiteral("終了"), BottomPanel);
+    EndBtn = new QPushButton(InJapanese(LEVORA_TEXT("MainWindow", "Exit")), BottomPanel);
     EndBtn->setGeometry(100, 2, 40, 24);
     connect(EndBtn, &QPushButton::clicked, this, &MainWindow::EndBtnClick);
-    auto* miniBtn = new QPushButton(QStringLiteral("最小化"), BottomPanel);
+    auto* miniBtn = new QPushButton(InJapanese(LEVORA_TEXT("MainWindow", "Minimize")), BottomPanel);
     miniBtn->setGeometry(142, 2, 44, 24);
 
     ConnectPanel();

@@ -1,16 +1,14 @@
 // Start-up and shutdown of the main window.
 #include "app/main/MainWindow.h"
 
-#include "platform/audio/CaptureDevice.h"
+#include "app/common/MessageBox.h"
 #include "app/controls/BlendedLabel.h"
 #include "app/controls/BlendedPaintBox.h"
 #include "app/controls/CircleMark.h"
-#include "app/main/Compositor.h"
 #include "app/main/GlassEffect.h"
-#include "app/common/MessageBox.h"
+#include "app/shortcuts/DesktopShortcuts.h"
 #include "core/settings/SettingsModel.h"
-#include "core/volume/MasterVolume.h"
-#include "core/volume/VolumeGlideThread.h"
+#include "platform/audio/CaptureDevice.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,8 +20,10 @@
 namespace levora {
 
 namespace {
-QTimer* MakeTimer(QObject* owner, int intervalMs) {
+// Named, so a test that runs the window on its own clock can find and hold one.
+QTimer* MakeTimer(QObject* owner, const char* name, int intervalMs) {
     auto* timer = new QTimer(owner);
+    timer->setObjectName(QLatin1String(name));
     timer->setInterval(intervalMs);
     return timer;
 }
@@ -34,16 +34,18 @@ constexpr double kWindowOpacity = 220.0 / 255.0;
 MainWindow::MainWindow(Services services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      Services_(std::move(services)), StereoMixerDevice(Services_.MakeStereoMixerDevice()),
+      Services_(std::move(services)),
+      Levelling_(*Services_.Volume, Services_.Tick, Services_.Glide),
+      StereoMixerDevice(Services_.MakeStereoMixerDevice()),
       LoopbackDevice(Services_.MakeLoopbackDevice()) {
     setWindowTitle(QStringLiteral("Levora"));
     CreateControls();
     connect(RecBtn, &CircleMark::MouseDown, this, &MainWindow::RecBtnMouseDown);
     connect(RecLbl, &BlendedLabel::MouseDown, this, &MainWindow::RecBtnMouseDown);
-    ShowAfterTimer = MakeTimer(this, 100);
-    HotKeyTimer = MakeTimer(this, 100);
-    DeviceCheckTimer = MakeTimer(this, 1000);
-    RebootTimer = MakeTimer(this, 2000);
+    ShowAfterTimer = MakeTimer(this, "ShowAfterTimer", 100);
+    HotKeyTimer = MakeTimer(this, "HotKeyTimer", 100);
+    DeviceCheckTimer = MakeTimer(this, "DeviceCheckTimer", 1000);
+    RebootTimer = MakeTimer(this, "RebootTimer", 2000);
     connect(ShowAfterTimer, &QTimer::timeout, this, &MainWindow::ShowAfterTimerTimer);
     connect(DeviceCheckTimer, &QTimer::timeout, this, &MainWindow::DeviceCheckTimerTimer);
     connect(RebootTimer, &QTimer::timeout, this, &MainWindow::RebootTimerTimer);
@@ -52,33 +54,27 @@ MainWindow::MainWindow(Services services, QWidget* parent)
         *item = new QAction(this);
         (*item)->setCheckable(true);
     }
-    StereoMixerMenu->setText(QStringLiteral("ステレオミキサー(&M)"));
-    GrpStereoMixerMenu->setText(QStringLiteral("ステレオミキサー(&M)"));
-    LoopBackMenu->setText(QStringLiteral("ループバック(&L)"));
-    GrpLoopBackMenu->setText(QStringLiteral("ループバック(&L)"));
     connect(StereoMixerMenu, &QAction::triggered, this, &MainWindow::GrpStereoMixerMenuClick);
     connect(GrpStereoMixerMenu, &QAction::triggered, this, &MainWindow::GrpStereoMixerMenuClick);
     connect(LoopBackMenu, &QAction::triggered, this, &MainWindow::GrpLoopBackMenuClick);
     connect(GrpLoopBackMenu, &QAction::triggered, this, &MainWindow::GrpLoopBackMenuClick);
     CreateMenus();
     connect(HotKeyTimer, &QTimer::timeout, this, &MainWindow::HotKeyTimerTimer);
-    SyncCalls.SetWakeHook([this] {
-        QMetaObject::invokeMethod(
-            this, [this] { SyncCalls.ServePending(); }, Qt::QueuedConnection);
-    });
     FormCreate();
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::FormCreate() {
-    resize(188, 142);
+    // Never resizable, so no window manager offers to maximise it, not even
+    // before the start-up shrinks it to its compact layout.
+    setFixedSize(188, 142);
     SetMessageCaption(QStringLiteral("Levora"));
     // Translucent like the desktop widget it is. Without a compositor the
     // window system shows it opaque, which is fine. With one, the window gets
     // an alpha channel so that the colour key's pixels are see-through.
     setWindowOpacity(kWindowOpacity);
-    if (CompositorRunning()) {
+    if (Services_.CompositorRunning()) {
         setAttribute(Qt::WA_TranslucentBackground);
     }
     GlassEffect glass(LinuxVersionAtLeast, {});
@@ -109,32 +105,15 @@ void MainWindow::paintEvent(QPaintEvent*) {
 void MainWindow::FormShow() {
     InFormShow = true;
     const BusyScope busy(*this);
-    VolumeThread =
-        std::make_unique<VolumeGlideThread>(SyncCalls, MasterVolumeAccess(), Services_.Tick);
     ExitRequested = false;
     std::setlocale(LC_ALL, "");
 
-    InitMixer();
-    InitMuteControl();
-    InitVolumeControl();
-    VolumeThread->SetVolumeRange(VolumeMin, VolumeMax);
-    StartMuteKnown = GetMasterMute(StartMute);
-
-    Decision.AiHistogram.Reset(VolumeMin, VolumeMax);
+    // The master volume, and the volume and mute to give back at the end.
+    Levelling_.Open();
+    ShowVolume();
     InTray = false;
     VolumeHistory_.Reset(VolumePaintBox->width());
-    Decision.SilentBlocks = 0;
-    BlockPeriodMs = 125;
     LastSwitchTick = 0;
-
-    StartVolumeKnown = GetMasterVolume(StartVolume);
-    if (!GetMasterChannelVolumes(StartChannelVolumes)) {
-        StartChannelVolumes.clear();
-    }
-    VolumeKalman.Reset(static_cast<double>(StartVolume));
-    uint32_t volume = 0;
-    GetMasterVolume(volume);
-    ApplyVolume(static_cast<int32_t>(volume));
 
     LoadSettings();
     SelectSetting(GlobalSettings.CurrentSetting, false);
@@ -146,7 +125,7 @@ void MainWindow::FormShow() {
     HotKeyTimer->start();
     EndBtn->setFocus();
     UpdateDbLabel();
-    StartVolumeThread();
+    Levelling_.Start();
     DeviceCheckTimer->start();
     ShowAfterTimer->start();
     InFormShow = false;
@@ -230,7 +209,9 @@ bool MainWindow::FormCloseQuery() {
         UpdateTrayIcon();
         return false;
     }
-    return true;
+    // Minimised in the tray's stead, the window can still be closed from the
+    // task bar: it stays there as it would in the tray.
+    return ExitRequested || !MinimizedForTray;
 }
 
 void MainWindow::FormClose() {
@@ -244,21 +225,11 @@ void MainWindow::FormClose() {
     ShowAfterTimer->stop();
     StopCapture();
     RestoreFromTray(false);
-    // Inactive, the thread writes nothing more: a cycle already under way
-    // would otherwise overwrite the volume given back below.
-    VolumeThread->SetReady(false);
-    VolumeThread->SetActive(false);
     HotKeyTimer->stop();
     DeviceCheckTimer->stop();
     VolumeHistory_.Clear();
-    RestoreStartVolume();
-    if (StartMuteKnown) {
-        SetMasterMute(StartMute);
-    }
-    VolumeThread->Terminate();
-    VolumeThread->WaitFor();
-    VolumeThread.reset();
-    SyncCalls.Shutdown();
+    // The volume thread ends before the volume and mute found at start go back.
+    Levelling_.Close();
 }
 
 } // namespace levora

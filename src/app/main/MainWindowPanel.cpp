@@ -104,7 +104,7 @@ void MainWindow::SwitchToSetting(int32_t index) {
     SelectSetting(index, true);
     // Stores the newly shown state (the present tray state included) into the new slot.
     StoreAndSave();
-    Decision.AiHistogram.Clear();
+    Levelling_.ForgetLearning();
 }
 
 void MainWindow::VolumeControlLabelClick() {
@@ -165,12 +165,14 @@ void MainWindow::UpSpeedUpLabelClick() {
 }
 
 void MainWindow::VolumeDownLabelClick() {
-    ApplyVolume(VolumeStepDown(CurrentVolume_));
+    Levelling_.ApplyVolume(VolumeStepDown(Levelling_.CurrentVolume()));
+    ShowVolume();
     StoreAndSave();
 }
 
 void MainWindow::VolumeUpLabelClick() {
-    ApplyVolume(VolumeStepUp(CurrentVolume_));
+    Levelling_.ApplyVolume(VolumeStepUp(Levelling_.CurrentVolume()));
+    ShowVolume();
     StoreAndSave();
 }
 
@@ -182,7 +184,7 @@ void MainWindow::AIBtnMouseDown(Qt::MouseButton button) {
     slot.AiOn = !slot.AiOn;
     ShowAiColor(slot.AiOn);
     SaveSettings();
-    Decision.AiHistogram.Clear();
+    Levelling_.ForgetLearning();
 }
 
 void MainWindow::ControlMouseEnter(BlendedLabel* sender) {

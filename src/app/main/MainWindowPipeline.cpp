@@ -1,7 +1,7 @@
-// The per-block pipeline: every captured block passes through ProcessBlock.
+// The per-block pipeline: every captured block passes through ProcessBlock, which
+// hands it to the levelling and shows what came of it.
 #include "app/main/MainWindow.h"
 
-#include "platform/audio/CaptureDevice.h"
 #include "app/controls/BlendedPaintBox.h"
 #include "app/graphs/GraphBackground.h"
 #include "app/graphs/LevelMeterGraph.h"
@@ -9,8 +9,7 @@
 #include "app/graphs/WaveGraph.h"
 #include "core/settings/SettingsModel.h"
 #include "core/volume/DecisionSettings.h"
-#include "core/volume/MasterVolume.h"
-#include "core/volume/VolumeGlideThread.h"
+#include "platform/audio/CaptureDevice.h"
 
 #include <QCoreApplication>
 
@@ -21,19 +20,9 @@ void MainWindow::ProcessBlock(CaptureDevice* sender, int32_t count, ChannelPair 
         return; // a device's last block after the window closed
     }
     const BusyScope busy(*this);
-    const bool loopback = sender->IsLoopback() != 0;
-    const DeliveredBlock delivered{.Channels = channels, .AfterVolume = !loopback};
-    // Loopback capture hears the mix before the master volume; bring it to
-    // the level that is actually played.
-    if (loopback) {
-        uint32_t volume = 0;
-        GetMasterVolume(volume);
-        ScaleByMasterVolume(count, channels, volume, LoopbackCopy);
-        channels = LoopbackCopy.Pair;
-    }
-    // Pending events (the volume thread's calls among them) run even when a
-    // step throws. Inside other work that lets events through (showing a
-    // setting, start-up, a restart) clicks wait for that work to finish.
+    // Pending events run even when a step throws. Inside other work that lets
+    // events through (showing a setting, start-up, a restart) clicks wait for that
+    // work to finish.
     struct ProcessEventsAtEnd {
         bool Nested;
         ~ProcessEventsAtEnd() {
@@ -41,96 +30,90 @@ void MainWindow::ProcessBlock(CaptureDevice* sender, int32_t count, ChannelPair 
                                                    : QEventLoop::AllEvents);
         }
     } processEventsAtEnd{Busy > 1};
-    DrawWave(count, channels);
-    UpdateVolumeGraph();
-    AnalyzeSpectrum(count, channels);
-    DrawLevelMeter();
-    DecideVolume(count, channels, delivered);
+    const LevelledBlock block = Levelling_.Deliver(
+        {.Count = count, .Channels = channels, .Loopback = sender->IsLoopback() != 0},
+        CurrentLevellingSettings());
+    if (!block.Levelled) {
+        return;
+    }
+    DrawWave(count, block);
+    UpdateVolumeGraph(block);
+    DrawSpectrum(block);
+    DrawLevelMeter(block);
+    ShowDecision(block);
 }
 
-void MainWindow::DrawWave(int32_t count, ChannelPair channels) {
-    if (!VolumeThread->IsReady() || !DisplayActive || InTray) {
+LevellingSettings MainWindow::CurrentLevellingSettings() const {
+    const SettingSlot& slot =
+        GlobalSettings.Slots[static_cast<size_t>(GlobalSettings.CurrentSetting)];
+    LevellingSettings settings{.Decision = {.TargetDb = TargetDb,
+                                            .AiOn = slot.AiOn,
+                                            .UpSpeedValue = UpSpeedValue,
+                                            .DownSpeedValue = DownSpeedValue,
+                                            .VolumeControlOn = VolumeControlTag != 0},
+                               .FftWindowType = FftWindowType};
+    TakeCorrectionSettings(GlobalSettings, settings.Decision);
+    return settings;
+}
+
+void MainWindow::DrawWave(int32_t count, const LevelledBlock& block) {
+    if (!DisplayActive || InTray) {
         return;
     }
     levora::DrawWave(WaveBitmap, {.Count = count,
-                                  .Channels = channels,
+                                  .Channels = block.Played,
                                   .WaveViewType = GlobalSettings.WaveViewType,
-                                  .CurrentVolume = CurrentVolume_,
-                                  .VolumeMax = VolumeMax});
+                                  .CurrentVolume = block.VolumeBefore,
+                                  .VolumeMax = Levelling_.VolumeMax()});
     WavePaintBox->DrawBitmap(WaveBitmap);
 }
 
-void MainWindow::UpdateVolumeGraph() {
-    if (!VolumeThread->IsReady() || !DisplayActive || InTray) {
+void MainWindow::UpdateVolumeGraph(const LevelledBlock& block) {
+    if (!DisplayActive || InTray) {
         return;
     }
-    VolumeHistory_.Push(CurrentVolume_);
+    VolumeHistory_.Push(block.VolumeBefore);
     if (DrawVolumeGraph(VolumeBitmap, {.History = &VolumeHistory_,
-                                       .VolumeMax = VolumeMax,
-                                       .BlockPeriodMs = BlockPeriodMs,
+                                       .VolumeMax = Levelling_.VolumeMax(),
+                                       .BlockPeriodMs = Levelling_.BlockPeriodMs(),
                                        .Logarithmic = GlobalSettings.LogarithmicVolumeDisp})) {
         VolumePaintBox->DrawBitmap(VolumeBitmap);
     }
 }
 
-void MainWindow::AnalyzeSpectrum(int32_t count, ChannelPair channels) {
-    if (!VolumeThread->IsReady()) {
-        return;
-    }
+void MainWindow::DrawSpectrum(const LevelledBlock& block) {
     if (DisplayActive) {
         PaintBackground(SpectrumBitmap, SpectrumBackground);
     }
-    // Linux reaches the volume through the endpoint path, so the block is
-    // analysed as captured.
-    if (!Analyzer.AnalyzeSpectrum(count, channels) || !DisplayActive) {
+    if (!block.Analysed || !DisplayActive) {
         return;
     }
     // In the tray the bands keep their peaks where they were.
     if (!InTray) {
         DrawSpectrumBands(SpectrumBitmap,
-                          {.BandLevel = &Analyzer.BandLevel, .TargetDb = TargetDb, .Loudness = &GlobalSettings.Loudness},
+                          {.BandLevel = block.BandLevel,
+                           .TargetDb = TargetDb,
+                           .Loudness = &GlobalSettings.Loudness},
                           PeakHold);
     }
     SpectrumPaintBox->DrawBitmap(SpectrumBitmap);
 }
 
-void MainWindow::DrawLevelMeter() {
-    if (!VolumeThread->IsReady()) {
-        return;
-    }
+void MainWindow::DrawLevelMeter(const LevelledBlock& block) {
     PaintBackground(LRBitmap, LRBackground);
-    LevelMeter = {MeterLevel(Analyzer.BandLevel, 0), MeterLevel(Analyzer.BandLevel, 1)};
+    LevelMeter = block.Meter;
     levora::DrawLevelMeter(LRBitmap, LevelMeter, TargetDb);
     if (DisplayActive) {
         LRPaintBox->DrawBitmap(LRBitmap);
     }
 }
 
-void MainWindow::DecideVolume(int32_t count, ChannelPair channels, const DeliveredBlock& delivered) {
-    if (!VolumeThread->IsReady()) {
-        return;
+void MainWindow::ShowDecision(const LevelledBlock& block) {
+    if (block.Decision.BreakerColor) {
+        SetBreakerColor(*block.Decision.BreakerColor);
     }
-    const SettingSlot& slot = GlobalSettings.Slots[static_cast<size_t>(GlobalSettings.CurrentSetting)];
-    DecisionInput in{.Count = count,
-                     .Channels = channels,
-                     .Delivered = delivered,
-                     .BandLevel = &Analyzer.BandLevel,
-                     .CurrentVolume = CurrentVolume_,
-                     .TargetDb = TargetDb,
-                     .AiOn = slot.AiOn,
-                     .UpSpeedValue = UpSpeedValue,
-                     .DownSpeedValue = DownSpeedValue,
-                     .VolumeControlOn = VolumeControlTag != 0,
-                     .VolumeMin = VolumeMin,
-                     .VolumeMax = VolumeMax,
-                     .BlockPeriodMs = BlockPeriodMs};
-    TakeCorrectionSettings(GlobalSettings, in);
-    const VolumeDecision decision = levora::DecideVolume(in, Decision, *VolumeThread, VolumeKalman);
-    if (decision.BreakerColor) {
-        SetBreakerColor(*decision.BreakerColor);
-    }
-    if (decision.ForcedVolume) {
-        ApplyVolume(*decision.ForcedVolume);
+    if (block.Decision.ForcedVolume) {
+        ShowVolume();
     }
 }
 

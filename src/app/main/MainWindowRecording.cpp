@@ -7,7 +7,7 @@
 #include "app/controls/CircleMark.h"
 #include "app/main/PanelColors.h"
 #include "app/recording/SaveRecording.h"
-#include "platform/recording/SpoolFolder.h"
+#include "platform/recording/RecordingFolder.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -100,12 +100,13 @@ void MainWindow::KeepRecordingAtExit() {
     RecordingOn = false;
     RecordingAwaitsSave = false;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    std::string kept;
-    RecordingDevice->KeepRecording(UnsavedRecordingName(stamp.toStdString()), kept);
+    // A recording that cannot be kept is lost with the program; the device logs why.
+    [[maybe_unused]] const Result<std::string> kept =
+        RecordingDevice->KeepRecording(UnsavedRecordingName(stamp.toStdString()));
 }
 
 void MainWindow::AnnounceKeptRecordings() {
-    const std::vector<std::string> kept = TakeUnsavedRecordings(RecordingSpoolFolder());
+    const std::vector<std::string> kept = Services_.Recordings->TakeUnsaved();
     if (kept.empty()) {
         return;
     }

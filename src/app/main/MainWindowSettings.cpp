@@ -4,8 +4,8 @@
 #include "app/controls/BlendedLabel.h"
 #include "app/controls/CircleMark.h"
 #include "app/main/PanelColors.h"
+#include "app/main/WindowSystem.h"
 #include "core/settings/SettingsModel.h"
-#include "core/volume/MasterVolume.h"
 #include "core/volume/PanelSteps.h"
 
 #include <QCoreApplication>
@@ -35,7 +35,7 @@ void MainWindow::SelectSetting(int32_t index, bool store) {
         current.MuteShortcut = MuteShortcutText().toStdString();
         current.DownSpeed = kDownSpeedTop - DownSpeedValue;
         current.UpSpeed = kUpSpeedTop - UpSpeedValue;
-        current.FftWindowType = Analyzer.WindowType;
+        current.FftWindowType = FftWindowType;
     }
     GlobalSettings.CurrentSetting = index;
     for (size_t i = 0; i < SettingLabels.size(); ++i) {
@@ -63,7 +63,7 @@ void MainWindow::SelectSetting(int32_t index, bool store) {
     TopMost = slot.AlwaysOnTop;
     ApplyTopMost();
     ShowMuteShortcut(slot.MuteShortcut);
-    Analyzer.WindowType = slot.FftWindowType;
+    FftWindowType = slot.FftWindowType;
     ShowAiColor(slot.AiOn);
 }
 
@@ -83,13 +83,7 @@ void MainWindow::UpdateVolumeControlMark() {
 }
 
 void MainWindow::ApplyMute() {
-    uint32_t muted = 0;
-    GetMasterMute(muted);
-    if (muted != 0 && MuteTag == 0) {
-        SetMasterMute(0);
-    } else if (muted == 0 && MuteTag != 0) {
-        SetMasterMute(1);
-    }
+    Levelling_.ApplyMute(MuteTag != 0);
     ShowMark(MuteChkabel, MuteTag);
 }
 
@@ -98,6 +92,10 @@ void MainWindow::UpdateDbLabel() {
 }
 
 void MainWindow::ApplyTopMost() {
+    // Where the compositor alone stacks windows, the setting is only kept.
+    if (!ProgramPlacesItsWindow()) {
+        return;
+    }
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != TopMost) {
         const bool visible = isVisible();
         setWindowFlag(Qt::WindowStaysOnTopHint, TopMost);
@@ -108,8 +106,11 @@ void MainWindow::ApplyTopMost() {
 }
 
 void MainWindow::StoreWindowState() {
-    GlobalSettings.WindowX = x();
-    GlobalSettings.WindowY = y();
+    // The place stored under X11 stays for the next X11 session.
+    if (ProgramPlacesItsWindow()) {
+        GlobalSettings.WindowX = x();
+        GlobalSettings.WindowY = y();
+    }
     GlobalSettings.GraphVisible = !BottomPanel->isVisible();
 }
 

@@ -10,12 +10,12 @@
 #include "app/dialogs/VolumeRangeDialog.h"
 #include "app/common/MessageBox.h"
 #include "app/menus/MenuTexts.h"
+#include "app/shortcuts/DesktopShortcuts.h"
+#include "app/texts/Translations.h"
 #include "app/common/SupportPages.h"
 #include "core/settings/SettingsModel.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QInputDialog>
 #include <QMenu>
 
@@ -35,17 +35,28 @@ QString SettingCaption(size_t index) {
     return QString::fromStdString(english ? slot.NameEn : slot.NameJa) +
            QStringLiteral("%1(&%2)").arg(english ? QString() : QStringLiteral(" ")).arg(index + 1);
 }
+
+void MarkChosenLanguage(const QAction* languageMenu) {
+    for (QAction* item : languageMenu->menu()->actions()) {
+        item->setChecked(item->data().toInt() == ChosenLanguage().Value);
+    }
+}
 } // namespace
 
 void MainWindow::SetDialogs(const Dialogs& dialogs) {
     Dialogs_ = dialogs;
+    const auto desktopBinding = [this](DesktopShortcuts::Id id) {
+        return [this, id] { return Desktop ? Desktop->BindingText(id) : QString(); };
+    };
     if (Dialogs_.MuteShortcut != nullptr) {
         Dialogs_.MuteShortcut->UpdateMuteShortcut = [this] { UpdateMuteShortcut(); };
+        Dialogs_.MuteShortcut->DesktopBinding = desktopBinding(DesktopShortcuts::Id::Mute);
     }
     if (Dialogs_.SwitchShortcut != nullptr) {
         Dialogs_.SwitchShortcut->SetChangeShortcut = [this](const std::string& text) {
             SetChangeShortcut(text);
         };
+        Dialogs_.SwitchShortcut->DesktopBinding = desktopBinding(DesktopShortcuts::Id::Switch);
     }
     // The About box's links open through the same desktop handler as the menus' pages.
     if (Dialogs_.About != nullptr) {
@@ -88,11 +99,22 @@ void MainWindow::CreateMenus() {
             connect(item, &QAction::triggered, this, settingClicks[i]);
         }
     };
+    // One item per language found, each in its own language; Japanese and
+    // English keep the names they always had.
     const auto addLanguageItems = [&](QMenu* menu, const char* name, const char* japanese,
                                       const char* english) {
-        QMenu* language = addSubmenu(menu, name);
-        addItem(language, japanese, &MainWindow::JapanesePopupMenuClick, true);
-        addItem(language, english, &MainWindow::EnglishPopupMenuClick, true);
+        QMenu* languages = addSubmenu(menu, name);
+        for (const LanguageChoice& language : AvailableLanguages()) {
+            QAction* item = languages->addAction(language.Caption);
+            item->setObjectName(language.Code == u"ja" ? QLatin1String(japanese)
+                                : language.Code == u"en"
+                                    ? QLatin1String(english)
+                                    : QLatin1String(name) + u'_' + language.Code);
+            item->setCheckable(true);
+            item->setData(language.Value);
+            connect(item, &QAction::triggered, this,
+                    [value = language.Value] { ChooseLanguage(value); });
+        }
     };
 
     PopupMenu = new QMenu(this);
@@ -183,8 +205,7 @@ void MainWindow::PopupMenuPopup() {
     for (const UiText& caption : TrayMenuTexts) {
         MenuItem(caption.Id)->setText(Localized(caption));
     }
-    MenuItem("JapanesePopupMenu")->setChecked(GlobalSettings.Language == 0);
-    MenuItem("EnglishPopupMenu")->setChecked(GlobalSettings.Language != 0);
+    MarkChosenLanguage(MenuItem("LanguagePopupMenu"));
 }
 
 void MainWindow::GraphPopupMenuPopup() {
@@ -198,8 +219,7 @@ void MainWindow::GraphPopupMenuPopup() {
     for (const UiText& caption : GraphMenuTexts) {
         MenuItem(caption.Id)->setText(Localized(caption));
     }
-    MenuItem("JapaneseMenu")->setChecked(GlobalSettings.Language == 0);
-    MenuItem("EnglishMenu")->setChecked(GlobalSettings.Language != 0);
+    MarkChosenLanguage(MenuItem("LanguageL1"));
 }
 
 void MainWindow::DispLevoraMenuClick() {
@@ -298,11 +318,8 @@ void MainWindow::OpenOrTell(const QUrl& url, const char* failureTextId) {
 }
 
 void MainWindow::LevoraHelpMenuClick() {
-    // The help file sits beside the program, named after it with ".CHM".
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QString helpFile = program.absolutePath() + QLatin1Char('/') +
-                             program.completeBaseName() + QStringLiteral(".CHM");
-    OpenOrTell(QUrl::fromLocalFile(helpFile), "HelpNotOpened");
+    const QString page = FindHelpPage(Services_.HelpFolders, ChosenLanguage().Code);
+    OpenOrTell(QUrl::fromLocalFile(page), "HelpNotOpened");
 }
 
 void MainWindow::LevoraMenuClick() {
@@ -313,14 +330,6 @@ void MainWindow::LevoraMenuClick() {
 
 void MainWindow::VersionMenuClick() {
     Dialogs_.About->exec();
-}
-
-void MainWindow::JapanesePopupMenuClick() {
-    GlobalSettings.Language = 0;
-}
-
-void MainWindow::EnglishPopupMenuClick() {
-    GlobalSettings.Language = 1;
 }
 
 } // namespace levora

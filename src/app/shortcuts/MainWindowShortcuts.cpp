@@ -3,6 +3,8 @@
 
 #include "app/dialogs/SwitchShortcutDialog.h"
 #include "app/dialogs/MuteShortcutDialog.h"
+#include "app/shortcuts/DesktopShortcutTexts.h"
+#include "app/shortcuts/DesktopShortcuts.h"
 #include "platform/keys/SessionKind.h"
 #include "app/common/MessageBox.h"
 #include "core/settings/SettingsModel.h"
@@ -19,13 +21,18 @@ namespace levora {
 namespace {
 // At least this long between two switches while the combination is held.
 constexpr uint32_t kSwitchRepeatMs = 1000;
+
+bool InWaylandSession() {
+    return KeysOfOtherProgramsHidden([](const char* name) { return std::getenv(name); });
+}
 } // namespace
 
 void MainWindow::SetChangeShortcut(const std::string& text) {
     const Shortcut shortcut = TextToShortcut(text);
     ChangeShortcutKey = shortcut.Key;
     ChangeShortcutShift = shortcut.Shift;
-    NoteShortcutSessionLimit();
+    ChangeShortcutText = text;
+    ShortcutsChanged();
 }
 
 void MainWindow::UpdateMuteShortcut() {
@@ -33,7 +40,7 @@ void MainWindow::UpdateMuteShortcut() {
         TextToShortcut(TrimBlanksAndControls(MuteShortcutText()).toStdString());
     MuteShortcutKey = shortcut.Key;
     MuteShortcutShift = shortcut.Shift;
-    NoteShortcutSessionLimit();
+    ShortcutsChanged();
 }
 
 QString MainWindow::MuteShortcutText() const {
@@ -52,11 +59,52 @@ void MainWindow::ShowMuteShortcut(const std::string& text) {
     UpdateMuteShortcut();
 }
 
+void MainWindow::ShortcutsChanged() {
+    if (!InWaylandSession()) {
+        return; // the key poll sees every program's keys
+    }
+    if (Services_.Shortcuts == nullptr) {
+        NoteShortcutSessionLimit();
+        return;
+    }
+    if (!Desktop) {
+        Desktop = std::make_unique<DesktopShortcuts>(
+            *Services_.Shortcuts,
+            DesktopShortcuts::Events{.Unavailable = [this] { NoteShortcutSessionLimit(); },
+                                     .Refused = [this] { NoteDesktopRefusal(); }});
+    }
+    if (Desktop->CurrentState() == DesktopShortcuts::State::Unavailable) {
+        NoteShortcutSessionLimit();
+        return;
+    }
+    // Start-up and a setting switch change both shortcuts in one go: the
+    // desktop is asked once, with both.
+    if (!DesktopRequestPending) {
+        DesktopRequestPending = true;
+        QTimer::singleShot(0, this, &MainWindow::RequestDesktopShortcuts);
+    }
+}
+
+void MainWindow::RequestDesktopShortcuts() {
+    DesktopRequestPending = false;
+    Desktop->Request(TrimBlanksAndControls(MuteShortcutText()).toStdString(), ChangeShortcutText);
+}
+
+void MainWindow::NoteDesktopRefusal() {
+    if (DesktopRefusalNoted) {
+        return;
+    }
+    DesktopRefusalNoted = true;
+    QTimer::singleShot(0, this, [this] {
+        ShowWarningBox(this, "%s",
+                       Localized(TextById(DesktopShortcutTexts, "Refused")).toUtf8().constData());
+    });
+}
+
 void MainWindow::NoteShortcutSessionLimit() {
     const bool anyShortcut = MuteShortcutKey != 0 || MuteShortcutShift != 0 ||
                              ChangeShortcutKey != 0 || ChangeShortcutShift != 0;
-    if (SessionLimitNoted || !anyShortcut ||
-        !KeysOfOtherProgramsHidden([](const char* name) { return std::getenv(name); })) {
+    if (SessionLimitNoted || !anyShortcut) {
         return;
     }
     SessionLimitNoted = true;
@@ -67,12 +115,19 @@ void MainWindow::NoteShortcutSessionLimit() {
 }
 
 void MainWindow::HotKeyTimerTimer() {
+    // Where the desktop has bound the shortcuts it reports them; otherwise the keyboard is read.
+    const auto pressed = [this](const Shortcut& shortcut, DesktopShortcuts::Id id) {
+        if (Desktop && Desktop->CurrentState() == DesktopShortcuts::State::Bound) {
+            return Desktop->TakePress(id);
+        }
+        return IsShortcutDown(*Services_.Keys, shortcut);
+    };
     bool muteFired = false;
     const Shortcut mute{MuteShortcutKey, MuteShortcutShift};
     if (mute.IsNone()) {
         MuteShortcutDown = false;
     } else {
-        const bool down = IsShortcutDown(*Services_.Keys, mute);
+        const bool down = pressed(mute, DesktopShortcuts::Id::Mute);
         const bool newlyDown = down && !MuteShortcutDown;
         MuteShortcutDown = down;
         if (newlyDown) {
@@ -82,7 +137,7 @@ void MainWindow::HotKeyTimerTimer() {
     }
 
     const Shortcut change{ChangeShortcutKey, ChangeShortcutShift};
-    if (!change.IsNone() && IsShortcutDown(*Services_.Keys, change)) {
+    if (!change.IsNone() && pressed(change, DesktopShortcuts::Id::Switch)) {
         const Tick now = Services_.Tick();
         if (!WithinMs(now, LastSwitchTick, kSwitchRepeatMs)) {
             LastSwitchTick = now;

@@ -1,6 +1,6 @@
 #include "app/texts/UiText.h"
 
-#include "core/settings/SettingsModel.h"
+#include "app/texts/Translations.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -8,7 +8,7 @@
 namespace levora {
 
 QString Localized(const UiText& text) {
-    return QString::fromUtf8(GlobalSettings.Language != 0 ? text.English : text.Japanese);
+    return text.JapaneseAlways ? InJapanese(text.Source) : Translated(text.Source);
 }
 
 const UiText& TextById(std::span<const UiText> table, const char* id) {

@@ -1,18 +1,24 @@
 #pragma once
 
+#include "core/common/UserText.h"
+
 #include <QString>
 #include <span>
 
 namespace levora {
 
-// One text the user sees, in both languages side by side.
+// One text the user sees: its English source, written as
+// LEVORA_TEXT("Context", "English") so that the translation step finds it, and
+// translated from the catalogue of the language now chosen.
 struct UiText {
     const char* Id;
-    const char* Japanese;
-    const char* English;
+    TextSource Source;
+    // Shown in Japanese whatever the language, as Levora always has.
+    bool JapaneseAlways = false;
 };
+inline constexpr bool kJapaneseAlways = true;
 
-// The text in the language now chosen (GlobalSettings.Language: 0 Japanese).
+// The text in the language now chosen (GlobalSettings.Language).
 QString Localized(const UiText& text);
 
 // The entry of `table` named `id`; every id asked for is in its table.

@@ -1,18 +1,30 @@
 // The window in the notification area: the volume icon and tip, the ways in and out.
 #include "app/main/MainWindow.h"
 
-#include "core/settings/SettingsModel.h"
 #include "app/tray/TrayIconImages.h"
+#include "core/settings/SettingsModel.h"
 #include "core/tray/TrayStatus.h"
-#include "core/volume/MasterVolume.h"
 
-#include <QCursor>
 #include <QEvent>
-#include <QMenu>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QTimer>
 
 namespace levora {
+
+namespace {
+// How often Levora looks for a tray coming or going while the window is in it
+// (or stands in for it on the task bar): seldom, since it costs a round trip to
+// the desktop each time.
+constexpr int kTrayCheckMs = 2000;
+
+// A Wayland compositor tells a program neither that it minimised its window nor
+// that the user brought it back: there Qt's minimised state is only what
+// Levora asked for, and Qt drops it again at once.
+bool WindowSystemReportsMinimizing() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+} // namespace
 
 void MainWindow::CreateTrayIcons() {
     for (size_t i = 0; i < TrayIcons.size(); ++i) {
@@ -24,38 +36,76 @@ void MainWindow::CreateTrayIcons() {
     IconEndTimer->setInterval(500);
     IconEndTimer->setSingleShot(true);
     connect(IconEndTimer, &QTimer::timeout, this, &MainWindow::IconEndTimerTimer);
-    Services_.Tray->SetEvents({.LeftPress = [this] { TrayIconLeftPress(); },
-                               .RightPress = [this] { TrayIconRightPress(); }});
+    TrayCheckTimer = new QTimer(this);
+    TrayCheckTimer->setInterval(kTrayCheckMs);
+    connect(TrayCheckTimer, &QTimer::timeout, this, &MainWindow::TrayCheckTimerTimer);
+    Services_.Tray->SetEvents({.LeftPress = [this] { TrayIconLeftPress(); }});
+    Services_.Tray->SetMenu(PopupMenu);
 }
 
 void MainWindow::UpdateTrayIcon() {
     if (Restarting) {
         return;
     }
-    const uint32_t percent =
-        TrayPercent(static_cast<uint32_t>(CurrentVolume_), static_cast<uint32_t>(VolumeMax));
+    const uint32_t percent = TrayPercent(static_cast<uint32_t>(Levelling_.CurrentVolume()),
+                                         static_cast<uint32_t>(Levelling_.VolumeMax()));
     const QIcon& icon = TrayIcons[static_cast<size_t>(TrayIconIndex(percent))];
     // The tip names the setting in Japanese whatever the language.
     const SettingSlot& slot =
         GlobalSettings.Slots[static_cast<size_t>(GlobalSettings.CurrentSetting)];
     const QString tip = QString::fromStdString(TrayTip(slot.NameJa, percent));
     if (InTray) {
-        Services_.Tray->Modify(icon, tip);
+        if (!MinimizedForTray) {
+            Services_.Tray->Modify(icon, tip);
+        }
         return;
     }
-    Services_.Tray->Add(icon, tip);
-    hide();
     InTray = true;
+    GoToTray(icon, tip);
     GlobalSettings.Slots[static_cast<size_t>(GlobalSettings.CurrentSetting)].StartMinimized = true;
     SaveSettings();
+}
+
+void MainWindow::GoToTray(const QIcon& icon, const QString& tip) {
+    TrayCheckTimer->start();
+    if (!Services_.Tray->IsAvailable()) {
+        MinimizedForTray = true;
+        showMinimized();
+        return;
+    }
+    MinimizedForTray = false;
+    // A panel may show the menu it was handed without asking Levora first.
+    PopupMenuPopup();
+    Services_.Tray->Add(icon, tip);
+    hide();
+}
+
+void MainWindow::TrayCheckTimerTimer() {
+    if (!InTray) {
+        TrayCheckTimer->stop();
+        return;
+    }
+    const bool available = Services_.Tray->IsAvailable();
+    if (MinimizedForTray && available) {
+        // A tray has come: from now on the window lives there.
+        GoToTray(windowIcon(), QStringLiteral("Levora"));
+        UpdateTrayIcon();
+    } else if (!MinimizedForTray && !available) {
+        // The tray has gone, and the icon with it: back to the task bar.
+        Services_.Tray->Delete();
+        MinimizedForTray = true;
+        showMinimized();
+    }
 }
 
 void MainWindow::RestoreFromTray(bool store) {
     if (!InTray) {
         return;
     }
+    TrayCheckTimer->stop();
     Services_.Tray->Delete();
     InTray = false;
+    MinimizedForTray = false;
     showNormal();
     raise();
     activateWindow();
@@ -66,10 +116,40 @@ void MainWindow::RestoreFromTray(bool store) {
     }
 }
 
+void MainWindow::BringToFront() {
+    if (!Shown || Closed) {
+        return;
+    }
+    if (MinimizedForTray) {
+        // Shown afresh below: on Wayland a window cannot unminimise itself.
+        hide();
+    }
+    if (InTray) {
+        DispLevoraMenuClick();
+        return;
+    }
+    showNormal();
+    raise();
+    activateWindow();
+}
+
 void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && !InTray) {
-        // Hidden from inside the state change, the window would come back.
+    // The user brings the window back from the task bar: X11 reports it as the
+    // end of the minimised state, a Wayland compositor (which reports no such
+    // state) only by making the window active.
+    const bool backFromTaskBar =
+        MinimizedForTray && ((event->type() == QEvent::WindowStateChange && !isMinimized() &&
+                              WindowSystemReportsMinimizing()) ||
+                             (event->type() == QEvent::ActivationChange && isActiveWindow()));
+    // Hidden or restored from inside the event, the window would come back.
+    if (backFromTaskBar) {
+        QTimer::singleShot(0, this, [this] {
+            if (MinimizedForTray) {
+                DispLevoraMenuClick();
+            }
+        });
+    } else if (event->type() == QEvent::WindowStateChange && isMinimized() && !InTray) {
         QTimer::singleShot(0, this, &MainWindow::ApplicationMinimize);
     }
 }
@@ -78,14 +158,9 @@ void MainWindow::ApplicationMinimize() {
     if (InTray || !isMinimized()) {
         return;
     }
-    // The next shortcut poll puts the volume icon and the full tip in place.
-    Services_.Tray->Add(windowIcon(), QStringLiteral("Levora"));
-    hide();
     InTray = true;
-}
-
-void MainWindow::TrayIconRightPress() {
-    PopupMenu->popup(QCursor::pos());
+    // The next shortcut poll puts the volume icon and the full tip in place.
+    GoToTray(windowIcon(), QStringLiteral("Levora"));
 }
 
 void MainWindow::TrayIconLeftPress() {

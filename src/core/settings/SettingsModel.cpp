@@ -1,5 +1,6 @@
 #include "core/settings/SettingsModel.h"
 #include "core/analysis/AnalysisWindow.h"
+#include "core/common/Log.h"
 #include "core/settings/SettingsMessages.h"
 #include "core/settings/ValueRange.h"
 
@@ -24,7 +25,7 @@ constexpr ValueRange kStoredUpSpeedRange{0, kUpSpeedTop - 1};
 constexpr ValueRange kWindowTypeRange{kHannWindow, kTaperedFlatTopWindow,
                                       ValueRange::Outside::Default, HasWindowOfItsOwn};
 constexpr ValueRange kThresholdRange{0, 60};
-constexpr ValueRange kSilentTimeRange{0, 9};
+constexpr ValueRange kSilentTimeRange{0, kSilentTimeMax};
 // A hand-edited count must not make the load allocate without bound.
 constexpr ValueRange kListLengthRange{0, 256};
 
@@ -251,8 +252,27 @@ SettingsReporter& Reporter() {
 // not after every click; the next successful save ends the streak.
 bool saveFailing = false;
 
+// The values read differently from how they were stored; the file's own
+// failures are logged where their cause is known.
+void LogValueIssues(const std::vector<StoreIssue>& issues) {
+    for (const StoreIssue& issue : issues) {
+        const std::string value = issue.section + "\\" + issue.name;
+        if (issue.kind == StoreIssue::Kind::OutOfRange) {
+            Log(LogArea::Settings, LogLevel::Info, [&] {
+                return value + " held " + std::to_string(issue.storedValue) +
+                       ", outside its range; " + std::to_string(issue.usedValue) + " is used";
+            });
+        } else if (issue.kind == StoreIssue::Kind::UnexpectedType) {
+            Log(LogArea::Settings, LogLevel::Info, [&] {
+                return value + " has registry type " + std::to_string(issue.type) +
+                       ", which it cannot have; the default is used";
+            });
+        }
+    }
+}
+
 void Report(const std::vector<StoreIssue>& issues) {
-    const std::string message = DescribeStoreIssues(issues, GlobalSettings.Language);
+    const std::string message = DescribeStoreIssues(issues);
     if (!message.empty() && Reporter()) {
         Reporter()(message);
     }
@@ -276,6 +296,7 @@ void LoadSettings() {
     });
     std::vector<StoreIssue> issues = ini.Issues();
     issues.insert(issues.end(), loader.OutOfRange().begin(), loader.OutOfRange().end());
+    LogValueIssues(issues);
     Report(issues);
 }
 

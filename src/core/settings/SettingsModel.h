@@ -40,6 +40,8 @@ constexpr std::int32_t WindowDownSpeed(const SettingSlot& slot) {
 }
 
 inline constexpr int kSettingSlotCount = 5;
+// The longest silent time in seconds that the dialog and the settings file take; 0 is off.
+inline constexpr std::int32_t kSilentTimeMax = 9;
 inline constexpr int kLoudnessBandCount = 20;
 
 // Everything Levora remembers between runs. Zero and empty until LoadSettings.

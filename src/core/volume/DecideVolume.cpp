@@ -36,13 +36,13 @@ struct Excess {
 // and kept within 32, far beyond any level that changes the outcome.
 Excess ExcessOverTarget(const DecisionInput& in) {
     const BandLevelTable& band = *in.BandLevel;
-    const std::int64_t T = in.TargetDb;
+    const std::int64_t T = in.Settings.TargetDb;
     std::int64_t g = ExcessStart;
     Excess e;
     for (std::size_t i = 0; i < 20; ++i) {
         const std::int32_t L = band[0][i];
         const std::int32_t R = band[1][i];
-        const std::int64_t W = in.Loudness[i];
+        const std::int64_t W = in.Settings.Loudness[i];
         g = std::max({g, -(L + W + T), -(R + W + T)});
         e.Sum -= std::min(L, R);
     }
@@ -96,15 +96,15 @@ VolumeDecision DecideVolume(const DecisionInput& in, DecisionState& state,
     if (!thread.IsReady()) {
         return result;
     }
-    thread.SetDownParam(65 - in.DownSpeedValue);
-    thread.SetUpParam(513 - in.UpSpeedValue);
+    thread.SetDownParam(65 - in.Settings.DownSpeedValue);
+    thread.SetUpParam(513 - in.Settings.UpSpeedValue);
 
     // Silence: hold the volume after a second, forget the learning after the
     // set silent time. From the pause on the counter advances by two per block.
     const bool quiet = quietPercent >= QuietBlockPercent;
     state.SilentBlocks = quiet ? state.SilentBlocks + 1 : 0;
-    if (quiet && in.SilentAvgVolTime > 0 &&
-        in.SilentAvgVolTime * 1000 / in.BlockPeriodMs < state.SilentBlocks) {
+    if (quiet && in.Settings.SilentAvgVolTime > 0 &&
+        in.Settings.SilentAvgVolTime * 1000 / in.BlockPeriodMs < state.SilentBlocks) {
         state.AiHistogram.Clear();
         return result;
     }
@@ -114,7 +114,7 @@ VolumeDecision DecideVolume(const DecisionInput& in, DecisionState& state,
         return result;
     }
 
-    if (!in.VolumeControlOn) {
+    if (!in.Settings.VolumeControlOn) {
         thread.SetActive(false);
         return result;
     }
@@ -126,7 +126,7 @@ VolumeDecision DecideVolume(const DecisionInput& in, DecisionState& state,
     std::int32_t v = Proposal(g, in);
     bool forced = false;
     if (g > 0) {
-        forced = in.ForceVolCtrl && g > in.ForceVolCtrlDiff;
+        forced = in.Settings.ForceVolCtrl && g > in.Settings.ForceVolCtrlDiff;
         result.BreakerColor = forced ? BreakerFiredColor : BreakerIdleColor;
     } else if (g < 0) {
         result.BreakerColor = BreakerIdleColor;
@@ -141,9 +141,10 @@ VolumeDecision DecideVolume(const DecisionInput& in, DecisionState& state,
     }
 
     // A broad, dense sound is raised less than a single loud band.
-    if (g < 0 && in.IsVolumeAreaCorrection) {
+    if (g < 0 && in.Settings.IsVolumeAreaCorrection) {
         const std::int32_t avg = excess.Sum / AreaDivisor;
-        const std::int64_t areaFloor = std::int64_t{in.TargetDb} - in.VolumeAreaCorrection;
+        const std::int64_t areaFloor =
+            std::int64_t{in.Settings.TargetDb} - in.Settings.VolumeAreaCorrection;
         if (avg > areaFloor) {
             const auto e = static_cast<double>(areaFloor - avg);
             v = static_cast<std::int32_t>(std::pow(10.0, e / 20.0) * v);
@@ -157,7 +158,7 @@ VolumeDecision DecideVolume(const DecisionInput& in, DecisionState& state,
         return result;
     }
 
-    if (in.AiOn) {
+    if (in.Settings.AiOn) {
         LearningHistogram& histogram = state.AiHistogram;
         if (histogram.IsEmpty() || histogram.VolumeMin() != in.VolumeMin ||
             histogram.VolumeMax() != in.VolumeMax) {

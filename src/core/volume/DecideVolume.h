@@ -26,15 +26,9 @@ struct DeliveredBlock {
     bool AfterVolume = false;
 };
 
-// What one decision reads: the block, its band levels and the main window's
-// working state and settings at this moment.
-struct DecisionInput {
-    std::int32_t Count = 0;
-    // The block as it is played (loopback blocks scaled by the master volume).
-    ChannelPair Channels = nullptr;
-    DeliveredBlock Delivered;
-    const BandLevelTable* BandLevel = nullptr;
-    std::int32_t CurrentVolume = 0;
+// The settings one decision applies: the current setting's target, speeds and
+// switches, and the program-wide corrections.
+struct DecisionSettings {
     std::int32_t TargetDb = -32;
     std::array<std::int32_t, 20> Loudness{};
     bool ForceVolCtrl = true;
@@ -46,6 +40,18 @@ struct DecisionInput {
     std::int32_t UpSpeedValue = 320;
     std::int32_t DownSpeedValue = 40;
     bool VolumeControlOn = true;
+};
+
+// What one decision reads: the block, its band levels, the volume as the
+// program knows it and the settings that apply.
+struct DecisionInput {
+    std::int32_t Count = 0;
+    // The block as it is played (loopback blocks scaled by the master volume).
+    ChannelPair Channels = nullptr;
+    DeliveredBlock Delivered;
+    const BandLevelTable* BandLevel = nullptr;
+    std::int32_t CurrentVolume = 0;
+    DecisionSettings Settings;
     std::int32_t VolumeMin = 0;
     std::int32_t VolumeMax = 65535;
     std::int32_t BlockPeriodMs = 125;

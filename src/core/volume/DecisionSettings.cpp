@@ -2,13 +2,13 @@
 
 namespace levora {
 
-void TakeCorrectionSettings(const LevoraSettings& settings, DecisionInput& in) {
-    in.Loudness = settings.Loudness;
-    in.ForceVolCtrl = settings.ForceVolCtrl;
-    in.ForceVolCtrlDiff = settings.ForceVolCtrlDiff;
-    in.IsVolumeAreaCorrection = settings.IsVolumeAreaCorrection;
-    in.VolumeAreaCorrection = settings.VolumeAreaCorrection;
-    in.SilentAvgVolTime = settings.SilentAvgVolTime;
+void TakeCorrectionSettings(const LevoraSettings& settings, DecisionSettings& decision) {
+    decision.Loudness = settings.Loudness;
+    decision.ForceVolCtrl = settings.ForceVolCtrl;
+    decision.ForceVolCtrlDiff = settings.ForceVolCtrlDiff;
+    decision.IsVolumeAreaCorrection = settings.IsVolumeAreaCorrection;
+    decision.VolumeAreaCorrection = settings.VolumeAreaCorrection;
+    decision.SilentAvgVolTime = settings.SilentAvgVolTime;
 }
 
 } // namespace levora

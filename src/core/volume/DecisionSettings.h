@@ -6,8 +6,8 @@
 namespace levora {
 
 // Copies the program-wide corrections (loudness table, force and area
-// correction, silent time) from the settings into a decision's input; the
+// correction, silent time) from the settings into a decision's settings; the
 // current setting's own values come from whoever holds its working copy.
-void TakeCorrectionSettings(const LevoraSettings& settings, DecisionInput& in);
+void TakeCorrectionSettings(const LevoraSettings& settings, DecisionSettings& decision);
 
 } // namespace levora

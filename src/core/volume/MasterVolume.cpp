@@ -1,145 +1,122 @@
 #include "core/volume/MasterVolume.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <optional>
 #include <utility>
 
 namespace levora {
 
-bool UseEndpointVolume = false;
-std::int32_t VolumeMin = 0;
-std::int32_t VolumeMax = 65535;
+MasterVolume::MasterVolume(EndpointVolumeFactory factory) : factory_(std::move(factory)) {}
 
-namespace {
-
-EndpointVolumeFactory& Factory() {
-    static EndpointVolumeFactory factory;
-    return factory;
+MasterVolume::~MasterVolume() {
+    Release();
 }
 
-std::unique_ptr<EndpointVolume>& Endpoint() {
-    static std::unique_ptr<EndpointVolume> endpoint;
-    return endpoint;
+void MasterVolume::TakeEndpoint(std::unique_ptr<EndpointVolume> endpoint) {
+    ++changes_;
+    endpoint_ = std::move(endpoint);
+    if (endpoint_ != nullptr) {
+        endpoint_->CountChangesIn(&changes_);
+    }
+    changesReported_ = endpoint_ != nullptr && endpoint_->ReportsChanges();
 }
 
-std::optional<std::uint32_t>& LastKnownVolume() {
-    static std::optional<std::uint32_t> volume;
-    return volume;
+bool MasterVolume::Bind() {
+    std::unique_ptr<EndpointVolume> endpoint = factory_ ? factory_() : nullptr;
+    const std::lock_guard lock(mutex_);
+    TakeEndpoint(std::move(endpoint));
+    return endpoint_ != nullptr;
 }
 
-std::atomic<std::uint64_t> Changes{0};
-std::atomic<bool> ChangesReported{false};
-
-// The count moves first, so no reader trusts what it knew of the previous endpoint.
-void TakeNewEndpoint(std::unique_ptr<EndpointVolume> endpoint) {
-    NoteMasterVolumeChange();
-    Endpoint() = std::move(endpoint);
-    ChangesReported = Endpoint() != nullptr && Endpoint()->ReportsChanges();
+void MasterVolume::Release() {
+    const std::lock_guard lock(mutex_);
+    lastKnown_.reset();
+    TakeEndpoint(nullptr);
 }
 
-std::uint32_t VolumeFromScalar(double level) {
+std::uint32_t MasterVolume::VolumeFromScalar(double level) const {
     const double clamped = std::clamp(level, 0.0, 1.0);
     // Truncates as the unit is defined (0.5 reads 32767); the tiny allowance keeps
     // a value we wrote, v / VolumeMax, from reading back as v - 1.
-    const double units = std::floor(static_cast<double>(VolumeMax) * clamped + 1e-6);
+    const double units = std::floor(static_cast<double>(VolumeMax()) * clamped + 1e-6);
     return static_cast<std::uint32_t>(
-        std::clamp(units, static_cast<double>(VolumeMin), static_cast<double>(VolumeMax)));
+        std::clamp(units, static_cast<double>(VolumeMin()), static_cast<double>(VolumeMax())));
 }
 
-} // namespace
-
-void SetEndpointVolumeFactory(EndpointVolumeFactory factory) {
-    Factory() = std::move(factory);
-}
-
-bool InitMixer() {
-    UseEndpointVolume = true;
-    TakeNewEndpoint(Factory() ? Factory()() : nullptr);
-    return Endpoint() != nullptr;
-}
-
-bool InitVolumeControl() {
-    VolumeMin = 0;
-    VolumeMax = 65535;
-    return true;
-}
-
-bool InitMuteControl() {
-    return true;
-}
-
-bool GetMasterVolume(std::uint32_t& volume) {
+bool MasterVolume::GetVolume(std::uint32_t& volume) {
+    const std::lock_guard lock(mutex_);
     double level = 0.0;
-    if (Endpoint() == nullptr || !Endpoint()->GetMasterVolumeLevelScalar(level)) {
-        volume = LastKnownVolume().value_or(static_cast<std::uint32_t>(VolumeMax));
+    if (endpoint_ == nullptr || !endpoint_->GetMasterVolumeLevelScalar(level)) {
+        volume = lastKnown_.value_or(static_cast<std::uint32_t>(VolumeMax()));
         return false;
     }
     volume = VolumeFromScalar(level);
-    LastKnownVolume() = volume;
+    lastKnown_ = volume;
     return true;
 }
 
-namespace {
-
-bool WriteMasterVolume(std::uint32_t volume, bool (EndpointVolume::*write)(double)) {
-    if (Endpoint() == nullptr || VolumeMax <= 0 || volume > static_cast<std::uint32_t>(VolumeMax)) {
+bool MasterVolume::Write(std::uint32_t volume, bool (EndpointVolume::*write)(double)) {
+    const std::lock_guard lock(mutex_);
+    if (endpoint_ == nullptr || volume > static_cast<std::uint32_t>(VolumeMax())) {
         return false;
     }
     const bool written =
-        (*Endpoint().*write)(static_cast<double>(volume) / static_cast<double>(VolumeMax));
+        (*endpoint_.*write)(static_cast<double>(volume) / static_cast<double>(VolumeMax()));
     if (written) {
-        LastKnownVolume() = volume;
+        lastKnown_ = volume;
     }
-    NoteMasterVolumeChange();
+    ++changes_;
     return written;
 }
 
-} // namespace
-
-bool SetMasterVolume(std::uint32_t volume) {
-    return WriteMasterVolume(volume, &EndpointVolume::SetMasterVolumeLevelScalar);
+bool MasterVolume::SetVolume(std::uint32_t volume) {
+    return Write(volume, &EndpointVolume::SetMasterVolumeLevelScalar);
 }
 
-bool SendMasterVolume(std::uint32_t volume) {
-    return WriteMasterVolume(volume, &EndpointVolume::SendMasterVolumeLevelScalar);
+bool MasterVolume::SendVolume(std::uint32_t volume) {
+    return Write(volume, &EndpointVolume::SendMasterVolumeLevelScalar);
 }
 
-bool GetMasterMute(std::uint32_t& mute) {
+bool MasterVolume::GetMute(std::uint32_t& mute) {
+    const std::lock_guard lock(mutex_);
     bool muted = true;
-    const bool ok = Endpoint() != nullptr && Endpoint()->GetMute(muted);
+    const bool ok = endpoint_ != nullptr && endpoint_->GetMute(muted);
     mute = (!ok || muted) ? 1U : 0U;
     return ok;
 }
 
-bool SetMasterMute(std::uint32_t mute) {
-    return Endpoint() != nullptr && Endpoint()->SetMute(mute != 0);
+bool MasterVolume::SetMute(std::uint32_t mute) {
+    const std::lock_guard lock(mutex_);
+    return endpoint_ != nullptr && endpoint_->SetMute(mute != 0);
 }
 
-bool GetMasterChannelVolumes(std::vector<std::uint32_t>& channels) {
-    return Endpoint() != nullptr && Endpoint()->GetChannelVolumes(channels);
+bool MasterVolume::GetChannelVolumes(std::vector<std::uint32_t>& channels) {
+    const std::lock_guard lock(mutex_);
+    return endpoint_ != nullptr && endpoint_->GetChannelVolumes(channels);
 }
 
-bool SetMasterChannelVolumes(const std::vector<std::uint32_t>& channels) {
-    const bool written = Endpoint() != nullptr && Endpoint()->SetChannelVolumes(channels);
-    NoteMasterVolumeChange();
+bool MasterVolume::SetChannelVolumes(const std::vector<std::uint32_t>& channels) {
+    const std::lock_guard lock(mutex_);
+    const bool written = endpoint_ != nullptr && endpoint_->SetChannelVolumes(channels);
+    ++changes_;
     return written;
 }
 
-void ReleaseMasterVolume() {
-    LastKnownVolume().reset();
-    TakeNewEndpoint(nullptr);
-}
-
-bool MasterVolumeChangeCount(std::uint64_t& count) {
-    const bool reported = ChangesReported;
-    count = Changes;
+bool MasterVolume::ChangeCount(std::uint64_t& count) const {
+    const bool reported = changesReported_;
+    count = changes_;
     return reported;
 }
 
-void NoteMasterVolumeChange() {
-    ++Changes;
+VolumeDeviceAccess MasterVolume::GlideAccess() {
+    return {.Read =
+                [this] {
+                    std::uint32_t volume = 0;
+                    GetVolume(volume);
+                    return volume;
+                },
+            .Write = [this](std::uint32_t volume) { SendVolume(volume); },
+            .Changes = [this](std::uint64_t& count) { return ChangeCount(count); }};
 }
 
 } // namespace levora

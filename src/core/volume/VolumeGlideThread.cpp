@@ -32,9 +32,8 @@ PositiveAverage AverageOfPositive(const std::int32_t* entries, std::size_t n) {
 
 } // namespace
 
-VolumeGlideThread::VolumeGlideThread(MainThreadCalls& calls, VolumeDeviceAccess device,
-                                     TickSource tick)
-    : calls_(calls), device_(std::move(device)), tick_(std::move(tick)) {}
+VolumeGlideThread::VolumeGlideThread(VolumeDeviceAccess device, TickSource tick)
+    : device_(std::move(device)), tick_(std::move(tick)) {}
 
 VolumeGlideThread::~VolumeGlideThread() {
     if (worker_.joinable()) {
@@ -85,7 +84,6 @@ void VolumeGlideThread::Start() {
         return;
     }
     terminated_.store(false);
-    finished_.store(false);
     worker_ = std::thread([this] { Execute(); });
 }
 
@@ -96,11 +94,9 @@ void VolumeGlideThread::Terminate() {
 }
 
 void VolumeGlideThread::WaitFor() {
-    if (!worker_.joinable()) {
-        return;
+    if (worker_.joinable()) {
+        worker_.join();
     }
-    calls_.ServeUntil([this] { return finished_.load(); });
-    worker_.join();
 }
 
 void VolumeGlideThread::Pause(std::chrono::milliseconds duration) {
@@ -108,19 +104,27 @@ void VolumeGlideThread::Pause(std::chrono::milliseconds duration) {
     pauseWake_.wait_for(guard, duration, [this] { return terminated_.load(); });
 }
 
+bool VolumeGlideThread::RunGuarded() {
+    try {
+        return RunCycle();
+    } catch (...) {
+        // A fault is permanent: the device watch sees IsResponsive turn
+        // false and restarts capture.
+        Faulted.store(true);
+        return true;
+    }
+}
+
+void VolumeGlideThread::Step() {
+    RunGuarded();
+    HeartbeatTick.store(tick_());
+}
+
 void VolumeGlideThread::Execute() {
     Faulted.store(false);
     HeartbeatTick.store(tick_());
     for (;;) {
-        bool worked = true;
-        try {
-            worked = RunCycle();
-        } catch (...) {
-            // A fault is permanent: the device watch sees IsResponsive turn
-            // false and restarts capture.
-            Faulted.store(true);
-        }
-        if (!worked) {
+        if (!RunGuarded()) {
             Pause(std::chrono::milliseconds(1));
         }
         HeartbeatTick.store(tick_());
@@ -129,8 +133,6 @@ void VolumeGlideThread::Execute() {
         }
         Pause(std::chrono::milliseconds(IntervalMs));
     }
-    finished_.store(true);
-    calls_.Notify();
 }
 
 double VolumeGlideThread::VolumeStep(double O, double P, std::int32_t upParam,
@@ -172,8 +174,8 @@ bool VolumeGlideThread::RunCycle() {
 
     if (DeviceUnchanged()) {
         DeviceVolume = static_cast<double>(knownVolume_);
-    } else if (!calls_.Synchronize([this] { ReadDeviceVolume(); })) {
-        return true;
+    } else {
+        ReadDeviceVolume();
     }
     const double read = DeviceVolume;
     double O = DeviceVolume;
@@ -193,10 +195,10 @@ bool VolumeGlideThread::RunCycle() {
     const double high = static_cast<double>(volumeMax_.load());
     ApplyValue = static_cast<std::int32_t>(std::clamp(SmoothVolume, low, high));
 
-    // Writing back the value just read changes nothing on the device: the call to
-    // the main thread is spared (most cycles once the glide has settled).
+    // Writing back the value just read changes nothing on the device: the write is
+    // spared (most cycles once the glide has settled).
     if (static_cast<double>(ApplyValue) != read) {
-        calls_.Synchronize([this] { WriteApplyValue(); });
+        WriteApplyValue();
     }
     return true;
 }

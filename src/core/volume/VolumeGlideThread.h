@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/common/MainThreadCalls.h"
 #include "core/common/Tick.h"
+#include "core/volume/MasterVolume.h"
 
 #include <array>
 #include <atomic>
@@ -14,29 +14,17 @@
 
 namespace levora {
 
-// How the volume thread reaches the master volume; Read and Write run on the main
-// thread, and Write need not wait for the device's answer. Changes (any thread,
-// may be empty) counts the changes of what Read reports, or is false when it
-// cannot tell: while the count stands still, a read would give what the last read
-// or write left, and the call is spared.
-struct VolumeDeviceAccess {
-    std::function<std::uint32_t()> Read;
-    std::function<void(std::uint32_t)> Write;
-    std::function<bool(std::uint64_t& count)> Changes;
-};
-
 // Glides the master volume towards the recent targets of the per-block
 // decision: every 25 ms it averages the targets into a goal, reads the device
-// and takes a logarithmic step, at separate speeds up and down. The device is
-// touched only through main-thread calls; `calls` must outlive the thread.
+// and takes a logarithmic step, at separate speeds up and down. It reads and
+// writes the device itself, from its own thread (or from its driver's, see Step).
 class VolumeGlideThread {
 public:
     static constexpr std::size_t HistoryLength = 1024;
     static constexpr std::uint32_t ResponsiveLimitMs = 1000;
     static constexpr int DefaultIntervalMs = 25;
 
-    VolumeGlideThread(MainThreadCalls& calls, VolumeDeviceAccess device,
-                      TickSource tick = SystemTick);
+    explicit VolumeGlideThread(VolumeDeviceAccess device, TickSource tick = SystemTick);
     ~VolumeGlideThread();
     VolumeGlideThread(const VolumeGlideThread&) = delete;
     VolumeGlideThread& operator=(const VolumeGlideThread&) = delete;
@@ -56,9 +44,13 @@ public:
 
     void Start();
     void Terminate();
-    // Waits for the worker to end while serving its main-thread calls; call it
-    // on the main thread after Terminate.
+    // Waits for the worker to end; after Terminate it ends within one cycle and
+    // writes nothing more.
     void WaitFor();
+
+    // One cycle as the worker runs it (a fault is kept, the heartbeat beats), for
+    // a driver that runs the cycles on its own clock instead of starting the thread.
+    void Step();
 
     // One cycle of the worker without the pause and the heartbeat. Returns
     // false when the thread is not ready (the worker then pauses briefly).
@@ -77,9 +69,11 @@ public:
 
 private:
     void Execute();
+    // RunCycle with a fault kept instead of thrown.
+    bool RunGuarded();
     void ReadDeviceVolume();
     void WriteApplyValue();
-    // Main thread: what Read reports now, and the change count it belongs to.
+    // What Read reports now, and the change count it belongs to.
     void NoteDeviceVolume();
     bool DeviceUnchanged() const;
     void Pause(std::chrono::milliseconds duration);
@@ -102,16 +96,14 @@ private:
     std::atomic<std::int32_t> volumeMin_{0};
     std::atomic<std::int32_t> volumeMax_{65535};
     // What the device held after the last read or write, and the change count
-    // taken just before it; written inside the main-thread calls.
+    // taken just before it; the cycles' own.
     std::uint32_t knownVolume_ = 0;
     std::uint64_t knownChanges_ = 0;
     bool known_ = false;
-    MainThreadCalls& calls_;
     VolumeDeviceAccess device_;
     TickSource tick_;
     std::thread worker_;
     std::atomic<bool> terminated_{false};
-    std::atomic<bool> finished_{false};
     std::mutex pauseMutex_;
     std::condition_variable pauseWake_;
 };

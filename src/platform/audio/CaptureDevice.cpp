@@ -1,8 +1,7 @@
 #include "platform/audio/CaptureDevice.h"
 
-#include "platform/audio/pulse/PulseCaptureStream.h"
-#include "platform/recording/RecordingSpool.h"
-#include "platform/recording/SpoolFolder.h"
+#include "core/common/ExceptionText.h"
+#include "platform/common/LogCategories.h"
 
 #include <QCoreApplication>
 
@@ -12,12 +11,11 @@
 
 namespace levora {
 
-CaptureDevice::CaptureDevice() : CaptureDevice(PulseCaptureStreamFactory(), SystemTick) {}
-
-CaptureDevice::CaptureDevice(CaptureStreamFactory streamFactory, TickSource tick)
+CaptureDevice::CaptureDevice(CaptureStreamFactory streamFactory,
+                             std::shared_ptr<RecordingFolder> recordings, TickSource tick)
     : Tick_(std::move(tick)), StreamFactory(std::move(streamFactory)),
       Slots(std::make_unique<std::array<StereoSampleBlock, 3>>()),
-      RecordingFolder(RecordingSpoolFolder()) {}
+      Recordings(std::move(recordings)) {}
 
 CaptureDevice::~CaptureDevice() {
     CaptureDevice::Close();
@@ -87,13 +85,15 @@ bool CaptureDevice::Start() {
     // A second Start replaces the running capture instead of leaking it.
     Stream.reset();
     std::unique_ptr<CaptureStream> stream = StreamFactory();
-    std::string error;
-    if (stream == nullptr ||
-        !stream->Open(
-            BufferBytes,
-            [this](const std::uint8_t* bytes, std::int32_t count) { OnBufferDone(bytes, count); },
-            error)) {
-        ErrorText = error;
+    Status opened = Fail("no capture stream");
+    if (stream != nullptr) {
+        opened = stream->Open(BufferBytes, [this](const std::uint8_t* bytes, std::int32_t count) {
+            OnBufferDone(bytes, count);
+        });
+    }
+    if (!opened) {
+        ErrorText = opened.error();
+        qCWarning(levoraAudio, "stereo mixer capture did not start: %s", ErrorText.c_str());
         return false;
     }
     Stream = std::move(stream);
@@ -101,6 +101,7 @@ bool CaptureDevice::Start() {
     Flags |= kRunning;
     LastArrivalTick = Tick_();
     AwaitingFirstBuffer = true;
+    qCInfo(levoraAudio, "stereo mixer capture started");
     return true;
 }
 
@@ -125,6 +126,7 @@ void CaptureDevice::OnBufferDone(const std::uint8_t* bytes, std::int32_t count) 
         // Nothing may escape into the sound server's thread; the device goes quiet
         // and the capture watch restarts it.
         Flags &= static_cast<std::uint8_t>(~kRunning);
+        qCWarning(levoraAudio, "stereo mixer capture stopped: %s", CurrentExceptionText().c_str());
     }
 }
 
@@ -149,11 +151,14 @@ bool CaptureDevice::Close() {
             WaitForHandlerAcknowledgement();
             Stream->Stop();
             Stream.reset();
+            qCInfo(levoraAudio, "stereo mixer capture stopped");
         }
         Flags = 0;
         AwaitingFirstBuffer = false;
         return true;
     } catch (...) {
+        qCWarning(levoraAudio, "stereo mixer capture did not close: %s",
+                  CurrentExceptionText().c_str());
         return false;
     }
 }
@@ -169,18 +174,22 @@ void CaptureDevice::WaitForHandlerAcknowledgement() {
     }
 }
 
-void CaptureDevice::FreeBlockTimer() {
-    if (BlockTimer == nullptr) {
+void CaptureDevice::FreeTimer(std::unique_ptr<QTimer>& timer, bool inItsOwnEvent) {
+    if (timer == nullptr) {
         return;
     }
-    BlockTimer->stop();
-    BlockTimer->disconnect();
-    // Closed from inside a delivery: the timer is still emitting, free it later.
-    if (Delivering) {
-        BlockTimer.release()->deleteLater();
+    timer->stop();
+    timer->disconnect();
+    // Freed from inside its own event: the timer is still emitting, free it later.
+    if (inItsOwnEvent) {
+        timer.release()->deleteLater();
     } else {
-        BlockTimer.reset();
+        timer.reset();
     }
+}
+
+void CaptureDevice::FreeBlockTimer() {
+    FreeTimer(BlockTimer, Delivering);
 }
 
 bool CaptureDevice::StartRecording() {
@@ -189,15 +198,16 @@ bool CaptureDevice::StartRecording() {
 
 bool CaptureDevice::BeginRecording(const WaveFormatRecord& format) {
     ClearRecording();
-    std::string error;
-    std::unique_ptr<RecordingSpool> spool = RecordingSpool::Create(RecordingFolder, format, error);
-    if (spool == nullptr) {
-        ErrorText = error;
+    Result<std::unique_ptr<RecordingSpool>> spool = Recordings->NewSpool(format);
+    if (!spool) {
+        ErrorText = spool.error();
+        qCWarning(levoraRecording, "recording did not start: %s", ErrorText.c_str());
         return false;
     }
     std::lock_guard lock(HandOver);
-    Spool = std::move(spool);
+    Spool = std::move(*spool);
     Recording = true;
+    qCInfo(levoraRecording, "recording into %s", Spool->Path().c_str());
     return true;
 }
 
@@ -206,8 +216,12 @@ bool CaptureDevice::StopRecording() {
         std::lock_guard lock(HandOver);
         Recording = false;
     }
-    if (Spool != nullptr && !Spool->Finish()) {
-        ErrorText = Spool->Error();
+    if (Spool == nullptr) {
+        return true;
+    }
+    if (const Status finished = Spool->Finish(); !finished) {
+        ErrorText = finished.error();
+        qCWarning(levoraRecording, "recording incomplete: %s", ErrorText.c_str());
         return false;
     }
     return true;
@@ -220,31 +234,32 @@ bool CaptureDevice::SaveRecording(const std::string& fileName) {
     }
     // Saving while blocks still arrive would copy a recording that is still growing.
     StopRecording();
-    std::string error;
-    if (!Spool->SaveAs(fileName, error)) {
-        ErrorText = error;
+    if (const Status saved = Spool->SaveAs(fileName); !saved) {
+        ErrorText = saved.error();
+        qCWarning(levoraRecording, "recording not saved: %s", ErrorText.c_str());
         return false;
     }
     return true;
 }
 
-bool CaptureDevice::KeepRecording(const std::string& name, std::string& keptPath) {
+Result<std::string> CaptureDevice::KeepRecording(const std::string& name) {
     if (Spool == nullptr) {
-        return false;
+        return Fail("nothing has been recorded");
     }
     StopRecording();
-    std::string error;
-    if (!Spool->KeepAs(name, error)) {
-        ErrorText = error;
-        return false;
+    if (Status kept = Spool->KeepAs(name); !kept) {
+        ErrorText = kept.error();
+        qCWarning(levoraRecording, "recording not kept: %s", ErrorText.c_str());
+        return Unexpected(std::move(kept).error());
     }
-    keptPath = Spool->Path();
+    std::string keptPath = Spool->Path();
+    qCInfo(levoraRecording, "recording kept at %s", keptPath.c_str());
     std::unique_ptr<RecordingSpool> kept;
     {
         std::lock_guard lock(HandOver);
         kept = std::move(Spool);
     }
-    return true;
+    return keptPath;
 }
 
 bool CaptureDevice::ClearRecording() {
@@ -257,10 +272,6 @@ bool CaptureDevice::ClearRecording() {
         dropped->Discard();
     }
     return true;
-}
-
-void CaptureDevice::SetRecordingFolder(std::string folder) {
-    RecordingFolder = std::move(folder);
 }
 
 std::string CaptureDevice::GetErrorText() const {

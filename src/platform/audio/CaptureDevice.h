@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/CaptureStream.h"
+#include "platform/recording/RecordingFolder.h"
 #include "core/audio/StereoSampleBlock.h"
 #include "core/audio/WavFile.h"
 #include "core/common/Tick.h"
@@ -19,7 +20,6 @@
 namespace levora {
 
 class CaptureDevice;
-class RecordingSpool;
 
 // The per-block notification: sender, frame count and {Left, Right}, valid only
 // during the call.
@@ -27,14 +27,18 @@ using TSampleBlockEvent =
     std::function<void(CaptureDevice* sender, std::int32_t count, ChannelPair channels)>;
 
 // The capture device: its virtual operations are what every capture source offers,
-// and it is itself the "stereo mixer" source, recording the default source in
-// 125 ms buffers. Buffers complete on the capture stream's thread; the newest block
-// waits in a mailbox until the 31 ms BlockTimer hands it over on the main thread.
+// and it is itself the "stereo mixer" source, recording the sound server's default
+// source in 125 ms buffers through the streams `streamFactory` makes. Buffers
+// complete on the capture stream's thread; the newest block waits in a mailbox
+// until the 31 ms BlockTimer hands it over on the main thread. Recordings are
+// spooled in `recordings` while they run.
 class CaptureDevice {
 public:
-    // The PulseAudio default source and the system tick.
-    CaptureDevice();
-    CaptureDevice(CaptureStreamFactory streamFactory, TickSource tick);
+    // The sound comes in blocks of this length.
+    static constexpr std::int32_t BlockPeriodMs = 125;
+
+    CaptureDevice(CaptureStreamFactory streamFactory, std::shared_ptr<RecordingFolder> recordings,
+                  TickSource tick);
     virtual ~CaptureDevice();
     CaptureDevice(const CaptureDevice&) = delete;
     CaptureDevice& operator=(const CaptureDevice&) = delete;
@@ -58,15 +62,11 @@ public:
     // A copy taken under the hand-over lock.
     std::vector<std::uint8_t> GetLatestRaw() const;
 
-    // Recordings are spooled to disk in this private folder while they run
-    // (RecordingSpoolFolder() unless set).
-    void SetRecordingFolder(std::string folder);
-    // Completes the recording and leaves it in the spool folder under `name`,
-    // for when Levora ends while recording; its path goes to `keptPath`.
-    bool KeepRecording(const std::string& name, std::string& keptPath);
+    // Completes the recording and leaves it in the recording folder under `name`,
+    // for when Levora ends while recording; gives the path it is kept at.
+    Result<std::string> KeepRecording(const std::string& name);
 
 protected:
-    static constexpr std::int32_t BlockPeriodMs = 125;
     // 125 ms of 44100 Hz 16-bit stereo; not rounded to whole frames.
     static constexpr std::int32_t BufferBytes = BlockPeriodMs * 176400 / 1000;
     // A stream that has not delivered its first buffer yet is still being set
@@ -82,6 +82,8 @@ protected:
     // The block that GetBlock hands out. A subclass that delivers its blocks itself,
     // without the capture stream, fills it.
     StereoSampleBlock& DeliveryBlock();
+    // Stops and frees a timer; one freed from inside its own event goes later.
+    static void FreeTimer(std::unique_ptr<QTimer>& timer, bool inItsOwnEvent);
     // Starts a new spool for sound in `format`, dropping the previous recording.
     bool BeginRecording(const WaveFormatRecord& format);
 
@@ -121,7 +123,7 @@ private:
     std::vector<std::uint8_t> LatestRaw;
     // Replaced only on the main thread, under HandOver; the handler appends under it.
     std::unique_ptr<RecordingSpool> Spool;
-    std::string RecordingFolder;
+    std::shared_ptr<RecordingFolder> Recordings;
 };
 
 } // namespace levora

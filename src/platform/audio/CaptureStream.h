@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/common/Result.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
 
 namespace levora {
 
@@ -14,9 +15,9 @@ public:
     using BufferHandler = std::function<void(const std::uint8_t* bytes, std::int32_t count)>;
 
     virtual ~CaptureStream() = default;
-    // Starts capturing into buffers of at most bufferBytes (whole frames). False with
-    // a readable `error` when the capture cannot start.
-    virtual bool Open(std::int32_t bufferBytes, BufferHandler onBuffer, std::string& error) = 0;
+    // Starts capturing into buffers of at most bufferBytes (whole frames); fails
+    // with the cause when the capture cannot start.
+    virtual Status Open(std::int32_t bufferBytes, BufferHandler onBuffer) = 0;
     // Stops; once it returns the handler is never called again.
     virtual void Stop() = 0;
 };

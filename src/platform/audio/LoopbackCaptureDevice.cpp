@@ -1,7 +1,8 @@
 #include "platform/audio/LoopbackCaptureDevice.h"
 
 #include "core/audio/LoopbackSamples.h"
-#include "platform/audio/pulse/PulseLoopbackClient.h"
+#include "core/common/ExceptionText.h"
+#include "platform/common/LogCategories.h"
 
 #include <QCoreApplication>
 
@@ -48,11 +49,11 @@ private:
     std::uint64_t generation_;
 };
 
-LoopbackCaptureDevice::LoopbackCaptureDevice()
-    : LoopbackCaptureDevice(PulseLoopbackClientFactory(BlockPeriodMs), SystemTick) {}
-
-LoopbackCaptureDevice::LoopbackCaptureDevice(LoopbackClientFactory clientFactory, TickSource tick)
-    : CaptureDevice(NoCaptureStream, std::move(tick)), ClientFactory(std::move(clientFactory)) {}
+LoopbackCaptureDevice::LoopbackCaptureDevice(LoopbackClientFactory clientFactory,
+                                             std::shared_ptr<RecordingFolder> recordings,
+                                             TickSource tick)
+    : CaptureDevice(NoCaptureStream, std::move(recordings), std::move(tick)),
+      ClientFactory(std::move(clientFactory)) {}
 
 LoopbackCaptureDevice::~LoopbackCaptureDevice() {
     ReleaseAll();
@@ -60,14 +61,16 @@ LoopbackCaptureDevice::~LoopbackCaptureDevice() {
 
 bool LoopbackCaptureDevice::Init() {
     ReleaseAll();
-    LoopbackOpenFailure failure = LoopbackOpenFailure::Server;
-    std::unique_ptr<LoopbackClient> client = ClientFactory ? ClientFactory(failure) : nullptr;
-    if (client == nullptr) {
-        ErrorText = LoopbackFailureText(failure);
+    Result<std::unique_ptr<LoopbackClient>, LoopbackOpenError> opened = ClientFactory();
+    if (!opened) {
+        // The sentence names the step; the log gets what the sound server said.
+        ErrorText = LoopbackFailureText(opened.error().step);
+        qCWarning(levoraAudio, "loopback capture cannot open: %s", opened.error().cause.c_str());
         // Not alive until an Init succeeds, so the capture watch keeps retrying.
         ErrorFlag = true;
         return false;
     }
+    std::unique_ptr<LoopbackClient> client = std::move(*opened);
     const LoopbackFormat format = client->Format();
     SampleRate = format.SampleRate;
     Channels = format.Channels;
@@ -97,15 +100,18 @@ bool LoopbackCaptureDevice::Start() {
         ErrorFlag = true;
         return false;
     }
-    if (Started || !Client->Start()) {
+    const Status started = Started ? Fail("it runs already") : Client->Start();
+    if (!started) {
         ReleaseAll();
         ErrorText = kLoopbackStartFailedText;
+        qCWarning(levoraAudio, "loopback capture did not start: %s", started.error().c_str());
         ErrorFlag = true;
         return false;
     }
     Started = true;
     LastArrivalTick = Tick_();
     CaptureTimer->start();
+    qCInfo(levoraAudio, "loopback capture started: %d Hz, %d channels", SampleRate, Channels);
     return true;
 }
 
@@ -118,13 +124,18 @@ bool LoopbackCaptureDevice::Close() {
         CaptureTimer->stop();
     }
     bool stopped = true;
-    if (Client != nullptr && !Client->Stop()) {
-        ErrorText = kLoopbackStopFailedText;
-        stopped = false;
+    if (Client != nullptr) {
+        if (const Status stop = Client->Stop(); !stop) {
+            ErrorText = kLoopbackStopFailedText;
+            qCWarning(levoraAudio, "loopback capture did not stop: %s", stop.error().c_str());
+            stopped = false;
+        } else {
+            qCInfo(levoraAudio, "loopback capture stopped");
+        }
     }
     // Released also after a failed stop, so the next Init and Start begin afresh.
-    const bool released = ReleaseAll();
-    return stopped && released;
+    ReleaseAll();
+    return stopped;
 }
 
 bool LoopbackCaptureDevice::IsAlive() {
@@ -135,30 +146,15 @@ std::int32_t LoopbackCaptureDevice::IsLoopback() {
     return 1;
 }
 
-bool LoopbackCaptureDevice::ReleaseAll() {
-    try {
-        FreeCaptureTimer();
-        Client.reset();
-        ++ClientGeneration;
-        Started = false;
-        return true;
-    } catch (...) {
-        return false;
-    }
+void LoopbackCaptureDevice::ReleaseAll() {
+    FreeCaptureTimer();
+    Client.reset();
+    ++ClientGeneration;
+    Started = false;
 }
 
 void LoopbackCaptureDevice::FreeCaptureTimer() {
-    if (CaptureTimer == nullptr) {
-        return;
-    }
-    CaptureTimer->stop();
-    CaptureTimer->disconnect();
-    // Released from inside its own event: the timer is still emitting.
-    if (InCaptureEvent) {
-        CaptureTimer.release()->deleteLater();
-    } else {
-        CaptureTimer.reset();
-    }
+    FreeTimer(CaptureTimer, InCaptureEvent);
 }
 
 std::int32_t LoopbackCaptureDevice::BlockFrames() const {
@@ -224,6 +220,7 @@ void LoopbackCaptureDevice::CaptureTimerTimer() {
         case GatherResult::Failed:
             // Capture stays stopped until the capture watch restarts it.
             ErrorFlag = true;
+            qCInfo(levoraAudio, "loopback capture lost its output (changed, gone or failed)");
             return;
         case GatherResult::Complete:
         case GatherResult::Silence:
@@ -250,6 +247,7 @@ void LoopbackCaptureDevice::CaptureTimerTimer() {
         }
     } catch (...) {
         ErrorFlag = true;
+        qCWarning(levoraAudio, "loopback capture failed: %s", CurrentExceptionText().c_str());
     }
 }
 

@@ -19,9 +19,8 @@ namespace levora {
 // to the then-default output.
 class LoopbackCaptureDevice : public CaptureDevice {
 public:
-    // PulseAudio and the system tick.
-    LoopbackCaptureDevice();
-    LoopbackCaptureDevice(LoopbackClientFactory clientFactory, TickSource tick);
+    LoopbackCaptureDevice(LoopbackClientFactory clientFactory,
+                          std::shared_ptr<RecordingFolder> recordings, TickSource tick);
     ~LoopbackCaptureDevice() override;
 
     bool Init() override;
@@ -37,7 +36,7 @@ public:
 private:
     class GatherHost;
 
-    bool ReleaseAll();
+    void ReleaseAll();
     void FreeCaptureTimer();
     void OnBlockWaiting();
     int NextEventDelayMs(GatherResult delivered);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/audio/LoopbackGather.h"
+#include "core/common/Result.h"
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace levora {
 
@@ -12,8 +14,8 @@ namespace levora {
 class LoopbackClient : public LoopbackPacketSource {
 public:
     virtual LoopbackFormat Format() const = 0;
-    virtual bool Start() = 0;
-    virtual bool Stop() = 0;
+    virtual Status Start() = 0;
+    virtual Status Stop() = 0;
     // The device check: the captured output is still there and still the default.
     virtual bool IsStillDefault() = 0;
     // `wake` runs on the capture's own thread each time the packets waiting reach
@@ -22,8 +24,15 @@ public:
     virtual std::int64_t WaitingFrames() = 0;
 };
 
-// Opens a client on the then-default output; null with the failed step otherwise.
+// Why a loopback client could not be opened: the step, which names the user's
+// sentence, and the technical cause for the log.
+struct LoopbackOpenError {
+    LoopbackOpenFailure step = LoopbackOpenFailure::Server;
+    std::string cause;
+};
+
+// Opens a client on the then-default output.
 using LoopbackClientFactory =
-    std::function<std::unique_ptr<LoopbackClient>(LoopbackOpenFailure& failure)>;
+    std::function<Result<std::unique_ptr<LoopbackClient>, LoopbackOpenError>()>;
 
 } // namespace levora

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 namespace levora {
 
@@ -14,8 +13,5 @@ public:
     // True while the key is held down; false for a key the keyboard lacks.
     virtual bool IsKeyDown(std::uint16_t virtualKey) = 0;
 };
-
-// The key state of the running desktop (X11 on Linux).
-std::unique_ptr<KeyState> MakeSystemKeyState();
 
 } // namespace levora

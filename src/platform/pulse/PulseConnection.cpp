@@ -1,5 +1,6 @@
 #include "platform/pulse/PulseConnection.h"
 
+#include "platform/common/LogCategories.h"
 #include "platform/pulse/PulseSinkWatch.h"
 
 #include <pulse/error.h>
@@ -12,10 +13,6 @@
 namespace levora {
 
 namespace {
-
-void OnContextState(pa_context* /*context*/, void* userdata) {
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(userdata), 0);
-}
 
 struct Deadline {
     pa_threaded_mainloop* mainloop;
@@ -39,7 +36,7 @@ void OnSubscribed(pa_context* /*context*/, int success, void* userdata) {
 
 } // namespace
 
-std::shared_ptr<PulseConnection> PulseConnection::Shared(std::string& error) {
+Result<std::shared_ptr<PulseConnection>> PulseConnection::Shared() {
     static std::mutex guard;
     // Kept also while nobody uses it: a stalled server stays known as stalled, and a
     // restart of capture does not pay for a new connection.
@@ -51,51 +48,63 @@ std::shared_ptr<PulseConnection> PulseConnection::Shared(std::string& error) {
             return current;
         }
     }
-    current = Connect("Levora", error);
-    return current;
+    Result<std::shared_ptr<PulseConnection>> connected = Connect("Levora");
+    current = connected ? *connected : nullptr;
+    return connected;
 }
 
-std::shared_ptr<PulseConnection> PulseConnection::Connect(const std::string& clientName,
-                                                          std::string& error, int timeoutMs) {
+Result<std::shared_ptr<PulseConnection>> PulseConnection::Connect(const std::string& clientName,
+                                                                  int timeoutMs) {
     std::shared_ptr<PulseConnection> connection(new PulseConnection());
     connection->mainloop_ = pa_threaded_mainloop_new();
     if (connection->mainloop_ == nullptr) {
-        error = "PulseAudio: cannot create the main loop";
-        return nullptr;
+        return Fail("PulseAudio: cannot create the main loop");
     }
     connection->pacer_ =
         std::make_unique<PulseReadPacer>(pa_threaded_mainloop_get_api(connection->mainloop_));
     connection->context_ = pa_context_new(connection->pacer_->Api(), clientName.c_str());
     if (connection->context_ == nullptr) {
-        error = "PulseAudio: cannot create a context";
-        return nullptr;
+        return Fail("PulseAudio: cannot create a context");
     }
-    pa_context_set_state_callback(connection->context_, OnContextState, connection->mainloop_);
+    pa_context_set_state_callback(connection->context_, OnContextState, connection.get());
     // No autospawn: a missing server is reported, never started behind the user's back.
     if (pa_context_connect(connection->context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        error = "PulseAudio: cannot connect to the sound server: " + connection->LastErrorText();
-        return nullptr;
+        return connection->FailWithLastError("PulseAudio: cannot connect to the sound server");
     }
     if (pa_threaded_mainloop_start(connection->mainloop_) < 0) {
-        error = "PulseAudio: cannot start the main loop";
-        return nullptr;
+        return Fail("PulseAudio: cannot start the main loop");
     }
     PulseLock lock(connection->mainloop_);
     pa_context* context = connection->context_;
     connection->WaitUntil([context] { return IsFinal(pa_context_get_state(context)); }, timeoutMs);
     const pa_context_state_t state = pa_context_get_state(context);
-    if (state == PA_CONTEXT_READY) {
-        if (!connection->SubscribeToEvents(timeoutMs)) {
-            error = "PulseAudio: cannot follow the sound server's events: " +
-                    connection->LastErrorText();
-            return nullptr;
+    if (state != PA_CONTEXT_READY) {
+        if (PA_CONTEXT_IS_GOOD(state)) {
+            return Fail("PulseAudio: the sound server did not answer within " +
+                        std::to_string(timeoutMs) + " ms");
         }
-        return connection;
+        return connection->FailWithLastError("PulseAudio: cannot connect to the sound server");
     }
-    error = PA_CONTEXT_IS_GOOD(state)
-                ? "PulseAudio: the sound server did not answer in time"
-                : "PulseAudio: cannot connect to the sound server: " + connection->LastErrorText();
-    return nullptr;
+    if (const Status subscribed = connection->SubscribeToEvents(timeoutMs); !subscribed) {
+        return Fail("PulseAudio: cannot follow the sound server's events: " + subscribed.error());
+    }
+    qCInfo(levoraServer, "connected to the sound server at %s (protocol %u, server's %u)",
+           pa_context_get_server(context), pa_context_get_protocol_version(context),
+           pa_context_get_server_protocol_version(context));
+    return connection;
+}
+
+void PulseConnection::OnContextState(pa_context* context, void* userdata) {
+    auto* self = static_cast<PulseConnection*>(userdata);
+    const pa_context_state_t state = pa_context_get_state(context);
+    if (state == PA_CONTEXT_READY) {
+        self->wasReady_ = true;
+    } else if (!PA_CONTEXT_IS_GOOD(state) && self->wasReady_) {
+        // Lost after it was up: the server ended, restarted or dropped us.
+        qCWarning(levoraServer, "connection to the sound server lost: %s",
+                  pa_strerror(pa_context_errno(context)));
+    }
+    self->Signal();
 }
 
 PulseConnection::~PulseConnection() {
@@ -116,7 +125,7 @@ PulseConnection::~PulseConnection() {
     pa_threaded_mainloop_free(mainloop_);
 }
 
-bool PulseConnection::SubscribeToEvents(int timeoutMs) {
+Status PulseConnection::SubscribeToEvents(int timeoutMs) {
     sinkWatch_ = std::make_unique<PulseSinkWatch>(*this);
     Subscribe([watch = sinkWatch_.get()](pa_subscription_event_type_t event, std::uint32_t index) {
         if ((event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SINK) {
@@ -129,7 +138,13 @@ bool PulseConnection::SubscribeToEvents(int timeoutMs) {
         context_,
         static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER),
         OnSubscribed, &subscribed));
-    return Await(operation, timeoutMs) && subscribed;
+    if (Status done = Await(operation, timeoutMs); !done) {
+        return done;
+    }
+    if (!subscribed) {
+        return FailWithLastError("subscription refused");
+    }
+    return {};
 }
 
 void PulseConnection::OnEvent(pa_context* /*context*/, pa_subscription_event_type_t event,
@@ -162,6 +177,10 @@ void PulseConnection::MarkStalled() {
     if (pa_context_get_state(context_) != PA_CONTEXT_READY) {
         return;
     }
+    if (!stalled_) {
+        qCWarning(levoraServer,
+                  "the sound server stopped answering; waits give up at once until it answers");
+    }
     stalled_ = true;
     // Any answer shows the server is back. The library gives up on a request after
     // its own long timeout (info null): then ask again.
@@ -171,6 +190,7 @@ void PulseConnection::MarkStalled() {
             auto* self = static_cast<PulseConnection*>(userdata);
             if (info != nullptr) {
                 self->stalled_ = false;
+                qCInfo(levoraServer, "the sound server answers again");
                 self->Signal();
             } else {
                 self->MarkStalled();
@@ -207,9 +227,9 @@ bool PulseConnection::WaitUntil(const std::function<bool()>& done, int timeoutMs
     return done();
 }
 
-bool PulseConnection::Await(const PulseOperation& operation, int timeoutMs) {
+Status PulseConnection::Await(const PulseOperation& operation, int timeoutMs) {
     if (!operation) {
-        return false;
+        return FailWithLastError("the request could not be sent");
     }
     pa_operation* op = operation.Get();
     // The operation cannot finish before this: the caller holds the lock.
@@ -224,13 +244,20 @@ bool PulseConnection::Await(const PulseOperation& operation, int timeoutMs) {
     // A late answer must not reach the caller's result, which is about to go away.
     if (pa_operation_get_state(op) == PA_OPERATION_RUNNING) {
         pa_operation_cancel(op);
-        return false;
+        return Fail("the sound server did not answer in time");
     }
-    return pa_operation_get_state(op) == PA_OPERATION_DONE;
+    if (pa_operation_get_state(op) != PA_OPERATION_DONE) {
+        return FailWithLastError("the request was cancelled");
+    }
+    return {};
 }
 
 std::string PulseConnection::LastErrorText() const {
     return pa_strerror(pa_context_errno(context_));
+}
+
+Unexpected<std::string> PulseConnection::FailWithLastError(const std::string& step) const {
+    return Fail(step + ": " + LastErrorText());
 }
 
 } // namespace levora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/Result.h"
 #include "platform/pulse/PulseReadPacer.h"
 
 #include <pulse/context.h>
@@ -75,12 +76,11 @@ public:
     // The process's connection, shared by every stream and the master volume: the
     // current one while its context lives (also while stalled), else a new one. It
     // lives until the process ends or the server goes away.
-    static std::shared_ptr<PulseConnection> Shared(std::string& error);
-    // Connects within timeoutMs; never spawns a server. On failure returns null and
-    // puts a readable reason into `error`.
-    static std::shared_ptr<PulseConnection> Connect(const std::string& clientName,
-                                                    std::string& error,
-                                                    int timeoutMs = kPulseConnectTimeoutMs);
+    static Result<std::shared_ptr<PulseConnection>> Shared();
+    // Connects within timeoutMs; never spawns a server. The failure holds the
+    // step and the server's or library's reason.
+    static Result<std::shared_ptr<PulseConnection>> Connect(const std::string& clientName,
+                                                            int timeoutMs = kPulseConnectTimeoutMs);
     ~PulseConnection();
     PulseConnection(const PulseConnection&) = delete;
     PulseConnection& operator=(const PulseConnection&) = delete;
@@ -104,9 +104,9 @@ public:
     // Waits until done() holds, the context stops being ready, or timeoutMs pass.
     // Returns done().
     bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
-    // Waits for an operation to finish; false when it was cancelled, timed out (it is
-    // then cancelled, so its callback never runs) or could not be started (null).
-    bool Await(const PulseOperation& operation, int timeoutMs = kPulseOperationTimeoutMs);
+    // Waits for an operation to finish; fails when it was cancelled, timed out (it
+    // is then cancelled, so its callback never runs) or could not be started (null).
+    Status Await(const PulseOperation& operation, int timeoutMs = kPulseOperationTimeoutMs);
     // A stream's data is wanted once per `period`: reads from the server may then
     // wait up to the shortest period asked for while nobody awaits an answer.
     // Returns an id for StopPacing.
@@ -114,13 +114,16 @@ public:
     void StopPacing(int id) { pacer_->Unpace(id); }
     // Text of the context's last error, for messages.
     std::string LastErrorText() const;
+    // A failure of `step`, with the context's last error as the reason.
+    Unexpected<std::string> FailWithLastError(const std::string& step) const;
     // The volume and mute of sinks, followed for everyone on this connection.
     PulseSinkWatch& SinkWatch() const { return *sinkWatch_; }
 
 private:
     PulseConnection() = default;
-    bool SubscribeToEvents(int timeoutMs);
+    Status SubscribeToEvents(int timeoutMs);
     void MarkStalled();
+    static void OnContextState(pa_context* context, void* userdata);
     static void OnEvent(pa_context* context, pa_subscription_event_type_t event,
                         std::uint32_t index, void* userdata);
 
@@ -132,6 +135,8 @@ private:
     std::unique_ptr<PulseSinkWatch> sinkWatch_;
     int nextSubscriber_ = 0;
     bool stalled_ = false;
+    // The context was ready once: a later failure is a lost connection.
+    bool wasReady_ = false;
 };
 
 } // namespace levora

@@ -4,40 +4,35 @@
 
 namespace levora {
 
-std::unique_ptr<PulseRecordStream>
+Result<std::unique_ptr<PulseRecordStream>>
 PulseRecordStream::Open(std::shared_ptr<PulseConnection> connection, const Options& options,
-                        DataHandler onData, std::function<void()> onReadDone, std::string& error) {
+                        DataHandler onData, std::function<void()> onReadDone) {
     if (connection == nullptr) {
-        error = "PulseAudio: no connection";
-        return nullptr;
+        return Fail("PulseAudio: no connection");
     }
     std::unique_ptr<PulseRecordStream> self(
         new PulseRecordStream(std::move(connection), std::move(onData), std::move(onReadDone)));
     PulseConnection& pulse = *self->connection_;
     PulseLock lock(pulse.Mainloop());
     if (!pulse.IsReady()) {
-        error = "PulseAudio: the sound server connection is lost";
-        return nullptr;
+        return Fail("PulseAudio: the sound server connection is lost");
     }
     const pa_channel_map* map = options.channelMap ? &*options.channelMap : nullptr;
     self->stream_ = pa_stream_new(pulse.Context(), options.name.c_str(), &options.spec, map);
     if (self->stream_ == nullptr) {
-        error = "PulseAudio: cannot create a record stream: " + pulse.LastErrorText();
-        return nullptr;
+        return pulse.FailWithLastError("PulseAudio: cannot create a record stream");
     }
     pa_mainloop_api* api = pulse.Api();
     self->handOver_ = api->defer_new(api, OnHandOver, self.get());
     if (self->handOver_ == nullptr) {
-        error = "PulseAudio: cannot create a record stream: no main loop event";
-        return nullptr;
+        return Fail("PulseAudio: cannot create a record stream: no main loop event");
     }
     api->defer_enable(self->handOver_, 0);
     pa_stream_set_state_callback(self->stream_, OnState, self.get());
     pa_stream_set_read_callback(self->stream_, OnRead, self.get());
     const char* device = options.device.empty() ? nullptr : options.device.c_str();
     if (pa_stream_connect_record(self->stream_, device, &options.buffer, options.flags) < 0) {
-        error = "PulseAudio: cannot start recording: " + pulse.LastErrorText();
-        return nullptr;
+        return pulse.FailWithLastError("PulseAudio: cannot start recording");
     }
     pa_stream* stream = self->stream_;
     pulse.WaitUntil(
@@ -47,8 +42,7 @@ PulseRecordStream::Open(std::shared_ptr<PulseConnection> connection, const Optio
         },
         kPulseConnectTimeoutMs);
     if (pa_stream_get_state(stream) != PA_STREAM_READY) {
-        error = "PulseAudio: the record stream did not start: " + pulse.LastErrorText();
-        return nullptr;
+        return pulse.FailWithLastError("PulseAudio: the record stream did not start");
     }
     if (options.dataWantedEvery > 0) {
         self->pacing_ = pulse.PaceReads(options.dataWantedEvery);
@@ -79,10 +73,12 @@ bool PulseRecordStream::IsReady() const {
     return stream_ != nullptr && pa_stream_get_state(stream_) == PA_STREAM_READY;
 }
 
-bool PulseRecordStream::Cork(bool corked) {
+Status PulseRecordStream::Cork(bool corked) {
+    const char* step = corked ? "PulseAudio: cannot pause the record stream"
+                              : "PulseAudio: cannot resume the record stream";
     PulseLock lock(connection_->Mainloop());
     if (!IsReady()) {
-        return false;
+        return Fail(std::string(step) + ": the stream has ended");
     }
     bool success = false;
     const PulseOperation operation(pa_stream_cork(
@@ -91,7 +87,13 @@ bool PulseRecordStream::Cork(bool corked) {
             *static_cast<bool*>(userdata) = ok != 0;
         },
         &success));
-    return connection_->Await(operation) && success;
+    if (const Status done = connection_->Await(operation); !done) {
+        return Fail(std::string(step) + ": " + done.error());
+    }
+    if (!success) {
+        return connection_->FailWithLastError(step);
+    }
+    return {};
 }
 
 void PulseRecordStream::OnState(pa_stream* /*stream*/, void* userdata) {

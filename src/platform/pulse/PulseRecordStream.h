@@ -33,11 +33,11 @@ public:
         pa_usec_t dataWantedEvery = 0;
     };
 
-    // Connects within the bounded wait; null with a readable `error` on failure.
-    static std::unique_ptr<PulseRecordStream> Open(std::shared_ptr<PulseConnection> connection,
-                                                   const Options& options, DataHandler onData,
-                                                   std::function<void()> onReadDone,
-                                                   std::string& error);
+    // Connects within the bounded wait; the failure holds the step and the
+    // server's reason.
+    static Result<std::unique_ptr<PulseRecordStream>>
+    Open(std::shared_ptr<PulseConnection> connection, const Options& options, DataHandler onData,
+         std::function<void()> onReadDone);
     // Disconnects; once it returns the handler is never called again.
     ~PulseRecordStream();
     PulseRecordStream(const PulseRecordStream&) = delete;
@@ -47,7 +47,7 @@ public:
     // Requires the lock.
     bool IsReady() const;
     // Pauses or resumes the recording and waits for the server's answer (takes the lock).
-    bool Cork(bool corked);
+    Status Cork(bool corked);
 
 private:
     PulseRecordStream(std::shared_ptr<PulseConnection> connection, DataHandler onData,

@@ -1,5 +1,7 @@
 #include "core/settings/SettingsModel.h"
 
+#include "../common/CapturedLog.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,7 +18,7 @@ const std::string kSetting = std::string(kLevoraRegistryKey) + "\\SETTING";
 const std::string kLoudness = std::string(kLevoraRegistryKey) + "\\LOUDNESS";
 
 // Every test runs on its own store in memory and collects what the user is told.
-class SettingsModelTest : public ::testing::Test {
+class LevoraDefTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallRegistryBackend(
@@ -56,7 +58,7 @@ protected:
 
 } // namespace
 
-TEST_F(SettingsModelTest, AnEmptyStoreGivesEveryDefault) {
+TEST_F(LevoraDefTest, AnEmptyStoreGivesEveryDefault) {
     LoadSettings();
     const LevoraSettings& s = GlobalSettings;
     EXPECT_EQ(s.Language, 0);
@@ -94,7 +96,7 @@ TEST_F(SettingsModelTest, AnEmptyStoreGivesEveryDefault) {
     EXPECT_EQ(storage_->writes, 0); // loading writes nothing
 }
 
-TEST_F(SettingsModelTest, ASaveWritesAll94ValuesUnderTheirNamesInOrder) {
+TEST_F(LevoraDefTest, ASaveWritesAll94ValuesUnderTheirNamesInOrder) {
     SaveSettings();
     const std::vector<std::string> expected = {"設定番号",
                                                "Ｘ座標",
@@ -195,7 +197,7 @@ TEST_F(SettingsModelTest, ASaveWritesAll94ValuesUnderTheirNamesInOrder) {
     EXPECT_EQ(*Get("CHANGESHORTCUTSTR"), RegValue::Sz(""));
 }
 
-TEST_F(SettingsModelTest, StoredFormsReadAndWriteBackAsTheyShould) {
+TEST_F(LevoraDefTest, StoredFormsReadAndWriteBackAsTheyShould) {
     struct Case {
         const char* name;
         RegValue stored;
@@ -245,7 +247,7 @@ TEST_F(SettingsModelTest, StoredFormsReadAndWriteBackAsTheyShould) {
 
 // Each ranged value below, inside and above its range: the value used, the
 // message, and what the next save writes.
-TEST_F(SettingsModelTest, RangedValuesAreBroughtIntoTheirRangeAtLoad) {
+TEST_F(LevoraDefTest, RangedValuesAreBroughtIntoTheirRangeAtLoad) {
     struct Case {
         const char* name;
         std::int32_t stored;
@@ -297,7 +299,7 @@ TEST_F(SettingsModelTest, RangedValuesAreBroughtIntoTheirRangeAtLoad) {
     }
 }
 
-TEST_F(SettingsModelTest, OnlyTheValuesOutOfRangeChangeAndTheyAreToldInOneMessage) {
+TEST_F(LevoraDefTest, OnlyTheValuesOutOfRangeChangeAndTheyAreToldInOneMessage) {
     Put("Ｘ座標", RegValue::Sz("-20"));
     Put("反応速度２", RegValue::Sz("70"));
     Put("SILENTAVGVOLTIME", RegValue::Dword(12));
@@ -321,7 +323,18 @@ TEST_F(SettingsModelTest, OnlyTheValuesOutOfRangeChangeAndTheyAreToldInOneMessag
     EXPECT_EQ(messages_.size(), 1u);
 }
 
-TEST_F(SettingsModelTest, ReadsLoudnessAndKeepsValuesItDoesNotKnow) {
+TEST_F(LevoraDefTest, ValuesReadOtherwiseThanStoredAreLogged) {
+    const levora::testing::CapturedLog log;
+    Put("反応速度２", RegValue::Sz("70"));
+    Put("SN3", RegValue::Dword(3));
+    LoadSettings();
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{
+                  "SETTING\\SN3 has registry type 4, which it cannot have; the default is used",
+                  "SETTING\\反応速度２ held 70, outside its range; 63 is used"}));
+}
+
+TEST_F(LevoraDefTest, ReadsLoudnessAndKeepsValuesItDoesNotKnow) {
     storage_->document.Set(kLoudness, "LOUDNESS03", RegValue::Dword(0xFFFFFFF6));
     storage_->document.Set(kLoudness, "LOUDNESS19", RegValue::Sz("10"));
     Put("FutureOption", RegValue::Raw(11, {1, 2, 3, 4, 5, 6, 7, 8}));
@@ -337,7 +350,7 @@ TEST_F(SettingsModelTest, ReadsLoudnessAndKeepsValuesItDoesNotKnow) {
     EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(SettingsModelTest, ALoadAndASaveWithoutChangesWriteNothing) {
+TEST_F(LevoraDefTest, ALoadAndASaveWithoutChangesWriteNothing) {
     SaveSettings();
     ASSERT_EQ(storage_->writes, 1);
     const RegistryDocument before = storage_->document;
@@ -347,7 +360,7 @@ TEST_F(SettingsModelTest, ALoadAndASaveWithoutChangesWriteNothing) {
     EXPECT_EQ(storage_->document, before);
 }
 
-TEST_F(SettingsModelTest, AValueOfAnUnexpectedTypeIsNamedOnceAndReadAsItsDefault) {
+TEST_F(LevoraDefTest, AValueOfAnUnexpectedTypeIsNamedOnceAndReadAsItsDefault) {
     Put("LANGUAGE", RegValue::Dword(1));
     Put("Ｘ座標", RegValue::Raw(kRegBinary, {1, 2}));
     Put("SN3", RegValue::Dword(3));
@@ -366,13 +379,13 @@ TEST_F(SettingsModelTest, AValueOfAnUnexpectedTypeIsNamedOnceAndReadAsItsDefault
     EXPECT_EQ(messages_.size(), 1u);
 }
 
-TEST_F(SettingsModelTest, AFailedSaveIsToldOnceAndTriedAgain) {
+TEST_F(LevoraDefTest, AFailedSaveIsToldOnceAndTriedAgain) {
     LoadSettings();
     GlobalSettings.Slots[1].MaxAvgVolDb = -40;
     storage_->failWrites = true;
     SaveSettings();
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_THAT(messages_[0], HasSubstr("保存できませんでした"));
+    EXPECT_THAT(messages_[0], HasSubstr("could not be saved"));
     EXPECT_THAT(messages_[0], HasSubstr("writes refused"));
     EXPECT_EQ(GlobalSettings.Slots[1].MaxAvgVolDb, -40);
     EXPECT_EQ(storage_->writes, 0);
@@ -393,7 +406,7 @@ TEST_F(SettingsModelTest, AFailedSaveIsToldOnceAndTriedAgain) {
     EXPECT_THAT(messages_[1], HasSubstr("could not be saved"));
 }
 
-TEST_F(SettingsModelTest, DeviceBindingsAndLeftAloneProgramsKeepTheirOwnValues) {
+TEST_F(LevoraDefTest, DeviceBindingsAndLeftAloneProgramsKeepTheirOwnValues) {
     GlobalSettings.OutputBindings = {{"alsa_output.usb", "USB Headset", 1}, {"hdmi", "HDMI", 4}};
     GlobalSettings.LeftAlonePrograms = {"Music Player", "ゲーム"};
     SaveSettings();
@@ -418,7 +431,7 @@ TEST_F(SettingsModelTest, DeviceBindingsAndLeftAloneProgramsKeepTheirOwnValues) 
     EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(SettingsModelTest, HandEditedListsLoadWhatMakesSense) {
+TEST_F(LevoraDefTest, HandEditedListsLoadWhatMakesSense) {
     Put("OUTPUTDEVICECOUNT", RegValue::Dword(3));
     Put("OUTPUTDEVICE1", RegValue::Sz("speakers"));
     Put("OUTPUTDEVICESETTING1", RegValue::Dword(9)); // no such setting: the first

@@ -54,8 +54,7 @@ protected:
         EXPECT_DOUBLE_EQ(VolumeKalman.Estimate(), reference.Estimate()) << "expected " << v;
     }
 
-    MainThreadCalls calls;
-    VolumeGlideThread thread{calls, {}};
+    VolumeGlideThread thread{{}};
     KalmanFilter VolumeKalman;
     DecisionState state;
     DecisionInput in;
@@ -84,9 +83,9 @@ TEST_F(Decision, ProposalFromTheLoudestWeightedBand) {
     for (const auto& c : cases) {
         SetAllBands(128);
         bands[static_cast<size_t>(c.Channel)][static_cast<size_t>(c.Band)] = c.Level;
-        in.Loudness = {};
-        in.Loudness[c.Band] = c.Weight;
-        in.TargetDb = c.TargetDb;
+        in.Settings.Loudness = {};
+        in.Settings.Loudness[c.Band] = c.Weight;
+        in.Settings.TargetDb = c.TargetDb;
         VolumeKalman = KalmanFilter();
         VolumeKalman.Reset(40000);
         const auto result = Decide();
@@ -116,14 +115,14 @@ TEST_F(Decision, ExtremeWeightsAndTargetsGiveTheFarthestExcess) {
         {kMax, kMax, -255, 65535, false}, // far too quiet: no lower than the start value
         {0, kMax, -255, 65535, false},
     };
-    in.IsVolumeAreaCorrection = false;
+    in.Settings.IsVolumeAreaCorrection = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.Weight) + " " + std::to_string(c.TargetDb));
         SetAllBands(128);
         bands[0][5] = 20;
-        in.Loudness = {};
-        in.Loudness[5] = c.Weight;
-        in.TargetDb = c.TargetDb;
+        in.Settings.Loudness = {};
+        in.Settings.Loudness[5] = c.Weight;
+        in.Settings.TargetDb = c.TargetDb;
         VolumeKalman = KalmanFilter();
         VolumeKalman.Reset(40000);
         const auto result = Decide();
@@ -134,10 +133,10 @@ TEST_F(Decision, ExtremeWeightsAndTargetsGiveTheFarthestExcess) {
     // Weights that cancel the target give a plain excess (−39 dB); the area
     // correction's floor, 60 dB below that target, lies out of any reach, so
     // every sound counts as dense and the rise is taken back entirely.
-    in.IsVolumeAreaCorrection = true;
-    in.VolumeAreaCorrection = 60;
-    in.Loudness.fill(kMax);
-    in.TargetDb = kMin;
+    in.Settings.IsVolumeAreaCorrection = true;
+    in.Settings.VolumeAreaCorrection = 60;
+    in.Settings.Loudness.fill(kMax);
+    in.Settings.TargetDb = kMin;
     SetAllBands(40);
     VolumeKalman = KalmanFilter();
     VolumeKalman.Reset(40000);
@@ -161,13 +160,13 @@ TEST_F(Decision, TooQuietIsLimitedToTheTopThenCorrectedForArea) {
     SetAllBands(50);
     bands[0][0] = bands[1][0] = 40;
     bands[0][1] = bands[1][1] = 60;
-    in.IsVolumeAreaCorrection = false;
+    in.Settings.IsVolumeAreaCorrection = false;
     Decide();
     ExpectFilterFed(65535);
 
     VolumeKalman = KalmanFilter();
     VolumeKalman.Reset(40000);
-    in.IsVolumeAreaCorrection = true; // e = −32 − 25 + 50 = −7 dB
+    in.Settings.IsVolumeAreaCorrection = true; // e = −32 − 25 + 50 = −7 dB
     Decide();
     ExpectFilterFed(29273);
 }
@@ -181,7 +180,7 @@ TEST_F(Decision, AreaCorrectionLeavesSparseSoundAlone) {
 TEST_F(Decision, QuietBlocksGetPartOfAnIncrease) {
     in.CurrentVolume = 20000;
     bands[0][4] = 38; // g = −6: 39905 proposed, half of the rise taken
-    in.IsVolumeAreaCorrection = false;
+    in.Settings.IsVolumeAreaCorrection = false;
     SetQuietPercent(50);
     VolumeKalman.Reset(40000);
     Decide();
@@ -189,8 +188,8 @@ TEST_F(Decision, QuietBlocksGetPartOfAnIncrease) {
 }
 
 TEST_F(Decision, ForcedCorrection) {
-    in.TargetDb = -40;
-    in.AiOn = true;
+    in.Settings.TargetDb = -40;
+    in.Settings.AiOn = true;
     state.AiHistogram.Count(30000);
     bands[0][2] = 4; // g = 36 > 35
     const auto forced = Decide();
@@ -210,13 +209,13 @@ TEST_F(Decision, ForcedCorrection) {
     EXPECT_EQ(thread.GetTargetCount(), 1);
     EXPECT_EQ(notForced.PushedTarget, thread.GetTarget(0));
 
-    in.ForceVolCtrl = false;
+    in.Settings.ForceVolCtrl = false;
     bands[0][2] = 4;
     EXPECT_FALSE(Decide().ForcedVolume);
 }
 
 TEST_F(Decision, LearningTakesTheBalancePoint) {
-    in.AiOn = true;
+    in.Settings.AiOn = true;
     for (int i = 0; i < 3; ++i) {
         state.AiHistogram.Count(20000);
     }
@@ -230,7 +229,7 @@ TEST_F(Decision, LearningTakesTheBalancePoint) {
 }
 
 TEST_F(Decision, LearningDecaysAndClearsWhenFarTooLoud) {
-    in.AiOn = true;
+    in.Settings.AiOn = true;
     for (int i = 0; i < 64; ++i) {
         state.AiHistogram.Count(20000);
     }
@@ -239,7 +238,7 @@ TEST_F(Decision, LearningDecaysAndClearsWhenFarTooLoud) {
     EXPECT_EQ(state.AiHistogram.Counter(20000), 62);
     EXPECT_EQ(state.AiHistogram.TotalCount(), 63U);
 
-    in.TargetDb = -33;
+    in.Settings.TargetDb = -33;
     bands[0][0] = 0; // g = 33: clear, then count this block only
     Decide();
     EXPECT_EQ(state.AiHistogram.TotalCount(), 1U);
@@ -329,7 +328,7 @@ TEST_F(Decision, SilencePausesThenForgets) {
         state.AiHistogram.Reset(0, 65535);
         state.AiHistogram.Count(30000);
         thread.SetActive(true);
-        in.SilentAvgVolTime = c.SilentAvgVolTime;
+        in.Settings.SilentAvgVolTime = c.SilentAvgVolTime;
         SilenceOutcome seen;
         for (int block = 1; block <= 100; ++block) {
             Decide();
@@ -351,7 +350,7 @@ TEST_F(Decision, SoundAfterAPauseStartsTheThreadFromNoTargets) {
         Decide();
     }
     SetQuietPercent(100);
-    in.SilentAvgVolTime = 0;
+    in.Settings.SilentAvgVolTime = 0;
     for (int i = 0; i < 9; ++i) {
         Decide();
     }
@@ -367,7 +366,7 @@ TEST_F(Decision, SoundAfterAPauseStartsTheThreadFromNoTargets) {
 TEST_F(Decision, StopsEarly) {
     bands[0][0] = 20;
     // VOL-CTRL off: the thread idles and gets no target.
-    in.VolumeControlOn = false;
+    in.Settings.VolumeControlOn = false;
     const auto off = Decide();
     EXPECT_FALSE(off.ExcessDb || off.Proposal || off.PushedTarget);
     EXPECT_FALSE(thread.IsActive());
@@ -375,11 +374,11 @@ TEST_F(Decision, StopsEarly) {
     EXPECT_DOUBLE_EQ(VolumeKalman.Estimate(), 40000);
 
     // Thread not ready: nothing is decided, the silence count stays.
-    in.VolumeControlOn = true;
+    in.Settings.VolumeControlOn = true;
     thread.SetReady(false);
     SetQuietPercent(100);
     state.SilentBlocks = 5;
-    in.UpSpeedValue = 100;
+    in.Settings.UpSpeedValue = 100;
     Decide();
     EXPECT_EQ(state.SilentBlocks, 5);
     EXPECT_EQ(thread.GetUpParam(), 193); // still from the block before
@@ -395,8 +394,8 @@ TEST_F(Decision, StopsEarly) {
 }
 
 TEST_F(Decision, HandsTheSpeedsToTheThread) {
-    in.UpSpeedValue = 320;
-    in.DownSpeedValue = 40;
+    in.Settings.UpSpeedValue = 320;
+    in.Settings.DownSpeedValue = 40;
     Decide();
     EXPECT_EQ(thread.GetUpParam(), 193);
     EXPECT_EQ(thread.GetDownParam(), 25);

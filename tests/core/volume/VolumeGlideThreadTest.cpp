@@ -1,5 +1,4 @@
 #include "core/volume/VolumeGlideThread.h"
-#include "../common/WakeCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -15,39 +14,59 @@
 
 namespace levora {
 namespace {
-using testing::WakeCounter;
 
+// A device the thread reaches from its own thread: every access is locked, and a
+// test can hold the reads to catch the worker inside a cycle.
 struct FakeDevice {
     std::uint32_t Volume = 0;
     std::vector<std::uint32_t> Writes;
     int Reads = 0;
     bool FailReads = false;
+    bool HoldReads = false;
     std::thread::id LastCaller;
     // Counts the changes of Volume when set, as the sound server's endpoint does;
     // unset, the device cannot tell.
     std::optional<std::uint64_t> Changes;
+    std::mutex Mutex;
+    std::condition_variable Changed;
 
     VolumeDeviceAccess Access() {
         return {[this] {
+                    std::unique_lock lock(Mutex);
                     ++Reads;
                     LastCaller = std::this_thread::get_id();
+                    Changed.notify_all();
+                    Changed.wait(lock, [this] { return !HoldReads; });
                     if (FailReads) {
                         throw std::runtime_error("no sound server");
                     }
                     return Volume;
                 },
                 [this](std::uint32_t v) {
+                    const std::lock_guard lock(Mutex);
                     Writes.push_back(v);
                     LastCaller = std::this_thread::get_id();
                     Volume = v;
                     if (Changes) {
                         ++*Changes;
                     }
+                    Changed.notify_all();
                 },
                 [this](std::uint64_t& count) {
+                    const std::lock_guard lock(Mutex);
                     count = Changes.value_or(0);
                     return Changes.has_value();
                 }};
+    }
+    // Runs `change` under the lock and wakes a held read.
+    template <typename Change> void Set(Change change) {
+        const std::lock_guard lock(Mutex);
+        change();
+        Changed.notify_all();
+    }
+    template <typename Condition> bool WaitUntil(Condition condition) {
+        std::unique_lock lock(Mutex);
+        return Changed.wait_for(lock, std::chrono::seconds(5), condition);
     }
 };
 
@@ -82,9 +101,8 @@ protected:
     }
 
     Tick now = 0;
-    MainThreadCalls calls;
     FakeDevice device;
-    VolumeGlideThread thread{calls, device.Access(), [this] { return now; }};
+    VolumeGlideThread thread{device.Access(), [this] { return now; }};
 };
 
 struct StepCase {
@@ -106,10 +124,9 @@ TEST_F(VolumeCycle, OneLogarithmicStepTowardsTheGoal) {
     };
     // A value equal to the one read is not written again: it would change nothing.
     for (const auto& c : cases) {
-        MainThreadCalls localCalls;
         FakeDevice fake;
         fake.Volume = c.Device;
-        VolumeGlideThread t(localCalls, fake.Access(), [] { return Tick{0}; });
+        VolumeGlideThread t(fake.Access(), [] { return Tick{0}; });
         t.SetBlockPeriod(125);
         t.SetReady(true);
         t.SetUpParam(UpParamFor(c.UpSpeed));
@@ -128,13 +145,12 @@ TEST_F(VolumeCycle, OneLogarithmicStepTowardsTheGoal) {
 // once it moves; a device that cannot count is read every cycle.
 TEST_F(VolumeCycle, ReadsOnlyWhenTheDeviceMayHaveChanged) {
     for (const bool counted : {true, false}) {
-        MainThreadCalls localCalls;
         FakeDevice fake;
         fake.Volume = 40000;
         if (counted) {
             fake.Changes = 0;
         }
-        VolumeGlideThread t(localCalls, fake.Access(), [] { return Tick{0}; });
+        VolumeGlideThread t(fake.Access(), [] { return Tick{0}; });
         t.SetBlockPeriod(125);
         t.SetReady(true);
         for (int i = 0; i < 127; ++i) {
@@ -211,10 +227,9 @@ TEST_F(VolumeCycle, GoalAveragesCountOnlyPositiveEntriesAndTruncateTowardZero) {
         {{40000, 40000, 20000}, 100000 / 3 / 2 + 100000 / 3 / 8 + 60000 / 8},
     };
     for (const auto& c : cases) {
-        MainThreadCalls localCalls;
         FakeDevice fake;
         fake.Volume = 50000;
-        VolumeGlideThread t(localCalls, fake.Access(), [] { return Tick{0}; });
+        VolumeGlideThread t(fake.Access(), [] { return Tick{0}; });
         t.SetBlockPeriod(125);
         t.SetReady(true);
         t.SetUpParam(193);
@@ -306,6 +321,27 @@ TEST_F(VolumeCycle, WrittenValueStaysInsideTheDeviceRange) {
     }
 }
 
+// A driver that runs the cycles on its own clock gets the worker's heartbeat and
+// its permanent fault.
+TEST_F(VolumeCycle, StepBeatsTheHeartbeatAndKeepsAFault) {
+    device.Volume = 20000;
+    PushMany(40000, 127);
+    now = 5000;
+    thread.Step();
+    ASSERT_EQ(device.Writes.size(), 1U);
+    now = 6000;
+    EXPECT_TRUE(thread.IsResponsive());
+    now = 6001;
+    EXPECT_FALSE(thread.IsResponsive());
+
+    device.FailReads = true;
+    thread.Step();
+    EXPECT_TRUE(thread.IsFaulted());
+    device.FailReads = false;
+    thread.Step();
+    EXPECT_FALSE(thread.IsResponsive());
+}
+
 // --- the real worker thread ---
 
 class VolumeWorker : public ::testing::Test {
@@ -322,64 +358,65 @@ protected:
     }
 
     std::atomic<Tick> now{5000};
-    MainThreadCalls calls;
-    WakeCounter wakes{calls};
     FakeDevice device;
-    VolumeGlideThread thread{calls, device.Access(), [this] { return now.load(); }};
+    VolumeGlideThread thread{device.Access(), [this] { return now.load(); }};
 };
 
-TEST_F(VolumeWorker, WaitForServesTheWorkerBlockedInSynchronize) {
+// The worker touches the device itself, and once WaitFor returns it writes nothing
+// more: what the program gives back at its end stays.
+TEST_F(VolumeWorker, WritesFromItsOwnThreadAndNothingAfterWaitFor) {
     thread.Start();
-    ASSERT_TRUE(wakes.WaitFor(1)); // the worker now waits for its device read
-    thread.SetReady(false);
+    ASSERT_TRUE(device.WaitUntil([&] { return !device.Writes.empty(); }));
     thread.Terminate();
     thread.WaitFor();
-    EXPECT_GE(device.Reads, 1);
-    ASSERT_FALSE(device.Writes.empty()); // the cycle in progress finished its write
-    EXPECT_EQ(device.Writes[0], 20135U);
-    EXPECT_EQ(device.LastCaller, std::this_thread::get_id());
-}
-
-TEST_F(VolumeWorker, WaitForReturnsWhenTheQueueIsShutDown) {
-    thread.Start();
-    ASSERT_TRUE(wakes.WaitFor(1));
-    calls.Shutdown();
-    thread.Terminate();
-    thread.WaitFor();
-    EXPECT_EQ(device.Reads, 0);
-    EXPECT_TRUE(device.Writes.empty());
+    std::size_t writes = 0;
+    device.Set([&] {
+        EXPECT_EQ(device.Writes[0], 20135U);
+        EXPECT_NE(device.LastCaller, std::this_thread::get_id());
+        writes = device.Writes.size();
+        device.Volume = 1000; // given back by the program
+    });
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(3 * VolumeGlideThread::DefaultIntervalMs));
+    device.Set([&] {
+        EXPECT_EQ(device.Writes.size(), writes);
+        EXPECT_EQ(device.Volume, 1000U);
+    });
 }
 
 TEST_F(VolumeWorker, ResponsiveUntilAMissedSecond) {
+    device.Set([&] { device.HoldReads = true; });
     thread.Start();
-    ASSERT_TRUE(wakes.WaitFor(1)); // blocked in Synchronize: no heartbeat meanwhile
+    // Held inside its read: no heartbeat meanwhile.
+    ASSERT_TRUE(device.WaitUntil([&] { return device.Reads >= 1; }));
     now = 5000 + 1000;
     EXPECT_TRUE(thread.IsResponsive());
     now = 5000 + 1001;
     EXPECT_FALSE(thread.IsResponsive());
 
-    // Serve the read and the write; the cycle's end renews the heartbeat,
-    // which has happened once the next cycle asks again.
-    calls.ServePending();
-    ASSERT_TRUE(wakes.WaitFor(2));
-    calls.ServePending();
-    ASSERT_TRUE(wakes.WaitFor(3));
+    // The cycle writes (and reads what it wrote), ends and renews the heartbeat,
+    // which has happened once the next cycle reads again.
+    device.Set([&] { device.HoldReads = false; });
+    ASSERT_TRUE(device.WaitUntil([&] { return device.Reads >= 3; }));
     EXPECT_TRUE(thread.IsResponsive());
     thread.Terminate();
     thread.WaitFor();
 }
 
 TEST_F(VolumeWorker, AFaultIsPermanent) {
-    device.FailReads = true;
+    device.Set([&] { device.FailReads = true; });
     thread.Start();
-    ASSERT_TRUE(wakes.WaitFor(1));
-    calls.ServePending(); // the read throws on the main thread, the cycle faults
-    ASSERT_TRUE(wakes.WaitFor(2));
+    // The second read comes after the first cycle has faulted.
+    ASSERT_TRUE(device.WaitUntil([&] { return device.Reads >= 2; }));
     EXPECT_TRUE(thread.IsFaulted());
     EXPECT_FALSE(thread.IsResponsive());
-    device.FailReads = false;
-    calls.ServePending();
-    ASSERT_TRUE(wakes.WaitFor(3));
+
+    int reads = 0;
+    device.Set([&] {
+        device.FailReads = false;
+        reads = device.Reads;
+    });
+    ASSERT_TRUE(device.WaitUntil([&] { return device.Reads >= reads + 2; }));
     EXPECT_FALSE(thread.IsResponsive());
     thread.Terminate();
     thread.WaitFor();

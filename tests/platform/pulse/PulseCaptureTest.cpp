@@ -1,7 +1,10 @@
 #include "platform/audio/CaptureDevice.h"
+#include "platform/audio/pulse/PulseCaptureStream.h"
+#include "platform/recording/posix/PosixRecordingFolder.h"
 
 #include "PrivatePulseServer.h"
 #include "QtTestApplication.h"
+#include "TemporaryFolder.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -64,7 +67,9 @@ protected:
     }
 
     PrivatePulseServer server_;
-    CaptureDevice device_;
+    const levora::testing::TemporaryFolder spool_;
+    CaptureDevice device_{PulseCaptureStreamFactory(),
+                          std::make_shared<PosixRecordingFolder>(spool_.Path()), SystemTick};
     QElapsedTimer clock_;
     std::vector<Received> received_;
 };

@@ -1,8 +1,10 @@
 #include "platform/audio/LoopbackCaptureDevice.h"
 #include "platform/audio/pulse/PulseLoopbackClient.h"
+#include "platform/recording/posix/PosixRecordingFolder.h"
 
 #include "PrivatePulseServer.h"
 #include "QtTestApplication.h"
+#include "TemporaryFolder.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -81,18 +83,20 @@ protected:
     }
 
     PrivatePulseServer server_;
-    LoopbackCaptureDevice device_;
+    const levora::testing::TemporaryFolder spool_;
+    LoopbackCaptureDevice device_{PulseLoopbackClientFactory(CaptureDevice::BlockPeriodMs),
+                                  std::make_shared<PosixRecordingFolder>(spool_.Path()),
+                                  SystemTick};
     QElapsedTimer clock_;
     std::vector<Received> received_;
 };
 
 TEST_F(PulseLoopbackTest, PulseAudioMonitorsAfterTheVolumeSoTheClientUndoesIt) {
-    LoopbackOpenFailure failure = LoopbackOpenFailure::Server;
-    const auto client = PulseLoopbackClient::Open(125, failure);
-    ASSERT_NE(client, nullptr);
-    EXPECT_EQ(client->SinkName(), server_.SinkName());
-    EXPECT_EQ(client->Tap(), MonitorTap::AfterVolume);
-    const LoopbackFormat format = client->Format();
+    const auto client = PulseLoopbackClient::Open(125);
+    ASSERT_TRUE(client) << client.error().cause;
+    EXPECT_EQ((*client)->SinkName(), server_.SinkName());
+    EXPECT_EQ((*client)->Tap(), MonitorTap::AfterVolume);
+    const LoopbackFormat format = (*client)->Format();
     std::cout << "mix format: " << format.SampleRate << " Hz, " << format.Channels << " channels, "
               << format.BitsPerSample << " bits\n";
     EXPECT_EQ(format.BitsPerSample, 32);
@@ -167,10 +171,9 @@ TEST_F(PulseLoopbackTest, ANewDefaultSinkEndsTheCaptureAndARestartFollowsIt) {
     device_.Close();
     received_.clear();
     StartCollecting();
-    LoopbackOpenFailure failure = LoopbackOpenFailure::Server;
-    const auto probe = PulseLoopbackClient::Open(125, failure);
-    ASSERT_NE(probe, nullptr);
-    EXPECT_EQ(probe->SinkName(), "levora_other");
+    const auto probe = PulseLoopbackClient::Open(125);
+    ASSERT_TRUE(probe) << probe.error().cause;
+    EXPECT_EQ((*probe)->SinkName(), "levora_other");
     ASSERT_TRUE(RunUntil([this] { return received_.size() >= 4; }, 3000));
     EXPECT_TRUE(device_.IsAlive());
     std::cout << "after the restart the newest block peaks at " << received_.back().peak << "\n";

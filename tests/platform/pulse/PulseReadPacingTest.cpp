@@ -70,10 +70,10 @@ protected:
             std::ofstream(path) << clientConfig;
             ::setenv(variable.c_str(), path.c_str(), 1);
         }
-        std::string error;
-        connection_ = PulseConnection::Connect("Levora pacing test", error);
+        auto connected = PulseConnection::Connect("Levora pacing test");
         ::setenv(variable.c_str(), saved.c_str(), 1);
-        ASSERT_NE(connection_, nullptr) << error;
+        ASSERT_TRUE(connected) << connected.error();
+        connection_ = *connected;
     }
 
     void OpenMonitorStream(pa_usec_t dataWantedEvery) {
@@ -89,15 +89,14 @@ protected:
         options.buffer.minreq = static_cast<std::uint32_t>(-1);
         options.flags = PA_STREAM_ADJUST_LATENCY;
         options.dataWantedEvery = dataWantedEvery;
-        std::string error;
-        stream_ = PulseRecordStream::Open(
+        auto opened = PulseRecordStream::Open(
             connection_, options, [this](const void*, std::size_t bytes) { gathered_ += bytes; },
             [this] {
                 deliveries_.push_back({Clock::now(), gathered_});
                 gathered_ = 0;
-            },
-            error);
-        ASSERT_NE(stream_, nullptr) << error;
+            });
+        ASSERT_TRUE(opened) << opened.error();
+        stream_ = std::move(*opened);
     }
 
     std::vector<Delivery> DeliveriesOver(int ms) {
@@ -183,15 +182,15 @@ TEST_F(PulseReadPacingTest, BesideAShortLatencyMeterAStreamGetsAllItsSoundInFewW
 // Held-back input must not hold back an answer someone waits for: with reads
 // paced at 2 s, every awaited write still comes back within its 500 ms bound.
 TEST_F(PulseReadPacingTest, AnAwaitedAnswerComesAtOnceWhileReadsArePaced) {
-    std::string error;
-    connection_ = PulseConnection::Shared(error);
-    ASSERT_NE(connection_, nullptr) << error;
+    auto shared = PulseConnection::Shared();
+    ASSERT_TRUE(shared) << shared.error();
+    connection_ = *shared;
     OpenMonitorStream(2 * PA_USEC_PER_SEC);
     Pause(300);
-    const auto endpoint = PulseEndpointVolume::BindDefaultSink(error);
-    ASSERT_NE(endpoint, nullptr) << error;
+    const auto endpoint = PulseEndpointVolume::BindDefaultSink();
+    ASSERT_TRUE(endpoint) << endpoint.error();
     for (const double level : {0.2, 0.5, 0.8}) {
-        ASSERT_TRUE(endpoint->SetMasterVolumeLevelScalar(level)) << level;
+        ASSERT_TRUE((*endpoint)->SetMasterVolumeLevelScalar(level)) << level;
         const std::string raw = " " + std::to_string(pa_sw_volume_from_linear(level)) + " ";
         EXPECT_NE(server_.Pactl({"get-sink-volume", server_.SinkName()}).find(raw),
                   std::string::npos)
@@ -203,13 +202,11 @@ TEST_F(PulseReadPacingTest, AnAwaitedAnswerComesAtOnceWhileReadsArePaced) {
 // Answers nobody waits for may come one pacing period late: the volume cache
 // still follows another program's change within a second.
 TEST_F(PulseReadPacingTest, AChangeByAnotherProgramIsHeardWithinASecondWhileCapturing) {
-    LoopbackOpenFailure failure = LoopbackOpenFailure::Server;
-    const auto loopback = PulseLoopbackClient::Open(125, failure);
-    ASSERT_NE(loopback, nullptr);
-    ASSERT_TRUE(loopback->Start());
-    std::string error;
-    const auto endpoint = PulseEndpointVolume::BindDefaultSink(error);
-    ASSERT_NE(endpoint, nullptr) << error;
+    const auto loopback = PulseLoopbackClient::Open(125);
+    ASSERT_TRUE(loopback) << loopback.error().cause;
+    ASSERT_TRUE((*loopback)->Start());
+    const auto endpoint = PulseEndpointVolume::BindDefaultSink();
+    ASSERT_TRUE(endpoint) << endpoint.error();
     Pause(500);
     for (const double level : {0.3, 0.6}) {
         const pa_volume_t raw = pa_sw_volume_from_linear(level);
@@ -217,7 +214,7 @@ TEST_F(PulseReadPacingTest, AChangeByAnotherProgramIsHeardWithinASecondWhileCapt
         EXPECT_TRUE(WaitFor(
             [&] {
                 double heard = 0.0;
-                return endpoint->GetMasterVolumeLevelScalar(heard) &&
+                return (*endpoint)->GetMasterVolumeLevelScalar(heard) &&
                        pa_sw_volume_from_linear(heard) == raw;
             },
             1000))

@@ -23,11 +23,12 @@ class PulseSinkWatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server_.Start());
-        std::string error;
-        connection_ = PulseConnection::Shared(error);
-        ASSERT_NE(connection_, nullptr) << error;
-        endpoint_ = PulseEndpointVolume::BindDefaultSink(error);
-        ASSERT_NE(endpoint_, nullptr) << error;
+        auto shared = PulseConnection::Shared();
+        ASSERT_TRUE(shared) << shared.error();
+        connection_ = *shared;
+        auto bound = PulseEndpointVolume::BindDefaultSink();
+        ASSERT_TRUE(bound) << bound.error();
+        endpoint_ = std::move(*bound);
         sink_ = endpoint_->SinkIndex();
     }
 

@@ -1,4 +1,5 @@
 #include "platform/audio/CaptureDevice.h"
+#include "platform/recording/posix/PosixRecordingFolder.h"
 
 #include "FakeCaptureStream.h"
 #include "TemporaryFolder.h"
@@ -68,7 +69,9 @@ protected:
 
     std::shared_ptr<FakeCaptureLine> line_ = std::make_shared<FakeCaptureLine>();
     std::shared_ptr<std::atomic<Tick>> now_ = std::make_shared<std::atomic<Tick>>(1000);
-    CaptureDevice device_{line_->Factory(), [now = now_] { return now->load(); }};
+    const TemporaryFolder spool_;
+    CaptureDevice device_{line_->Factory(), std::make_shared<PosixRecordingFolder>(spool_.Path()),
+                          [now = now_] { return now->load(); }};
     std::vector<Delivery> deliveries_;
 };
 
@@ -259,9 +262,7 @@ TEST_F(nsAudioDeviceTest, RestartAfterCloseCapturesAgain) {
 }
 
 TEST_F(nsAudioDeviceTest, RecordingHoldsTheBlocksBetweenStartAndStopAsDelivered) {
-    const TemporaryFolder spool;
     const TemporaryFolder saved;
-    device_.SetRecordingFolder(spool.Path());
     StartCollecting();
     ASSERT_TRUE(line_->Complete(Constant(400, 1)));
     ASSERT_TRUE(device_.StartRecording()) << device_.GetErrorText();
@@ -287,19 +288,22 @@ TEST_F(nsAudioDeviceTest, RecordingHoldsTheBlocksBetweenStartAndStopAsDelivered)
     ASSERT_TRUE(line_->Complete(Constant(400, 6)));
     ASSERT_TRUE(device_.SaveRecording(file)) << device_.GetErrorText();
     EXPECT_EQ(ReadAll(file).substr(46), AsString(Constant(400, 5)));
-    EXPECT_EQ(FilesIn(spool.Path()), 1U);
+    EXPECT_EQ(FilesIn(spool_.Path()), 1U);
     ASSERT_TRUE(device_.StartRecording());
-    EXPECT_EQ(FilesIn(spool.Path()), 1U);
+    EXPECT_EQ(FilesIn(spool_.Path()), 1U);
     ASSERT_TRUE(device_.ClearRecording());
-    EXPECT_EQ(FilesIn(spool.Path()), 0U);
+    EXPECT_EQ(FilesIn(spool_.Path()), 0U);
     EXPECT_FALSE(device_.SaveRecording(file));
 }
 
 TEST_F(nsAudioDeviceTest, ARecordingThatCannotBeSpooledFailsToStart) {
-    device_.SetRecordingFolder("/proc/levora-recordings");
-    StartCollecting();
-    EXPECT_FALSE(device_.StartRecording());
-    EXPECT_NE(device_.GetErrorText(), "");
+    CaptureDevice device(line_->Factory(),
+                         std::make_shared<PosixRecordingFolder>("/proc/levora-recordings"),
+                         SystemTick);
+    ASSERT_TRUE(device.Init());
+    ASSERT_TRUE(device.Start());
+    EXPECT_FALSE(device.StartRecording());
+    EXPECT_NE(device.GetErrorText(), "");
 }
 
 TEST_F(nsAudioDeviceTest, ClosingFromInsideADeliveryIsSafe) {

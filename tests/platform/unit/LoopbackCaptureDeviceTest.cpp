@@ -1,4 +1,5 @@
 #include "platform/audio/LoopbackCaptureDevice.h"
+#include "platform/recording/posix/PosixRecordingFolder.h"
 
 #include "FakeLoopbackClient.h"
 #include "QtTestApplication.h"
@@ -44,7 +45,10 @@ protected:
 
     std::shared_ptr<FakeLoopbackLine> line_ = std::make_shared<FakeLoopbackLine>();
     std::shared_ptr<std::atomic<Tick>> now_ = std::make_shared<std::atomic<Tick>>(1000);
-    LoopbackCaptureDevice device_{line_->Factory(), [now = now_] { return now->load(); }};
+    const levora::testing::TemporaryFolder folder_;
+    LoopbackCaptureDevice device_{line_->Factory(),
+                                  std::make_shared<PosixRecordingFolder>(folder_.Path() + "/spool"),
+                                  [now = now_] { return now->load(); }};
     std::vector<Delivery> deliveries_;
 };
 
@@ -65,8 +69,6 @@ TEST_F(nsLoopbackAudioTest, GathersAnEighthSecondOfTheMixIntoOneBlock) {
 }
 
 TEST_F(nsLoopbackAudioTest, ARecordingHoldsTheMixInItsOwnRateAndChannels) {
-    const levora::testing::TemporaryFolder folder;
-    device_.SetRecordingFolder(folder.Path() + "/spool");
     StartCollecting();
     ASSERT_TRUE(device_.StartRecording()) << device_.GetErrorText();
     for (int i = 0; i < 13; ++i) {
@@ -74,7 +76,7 @@ TEST_F(nsLoopbackAudioTest, ARecordingHoldsTheMixInItsOwnRateAndChannels) {
     }
     RunEvent();
     ASSERT_TRUE(device_.StopRecording());
-    const std::string file = folder.Path() + "/take.wav";
+    const std::string file = folder_.Path() + "/take.wav";
     ASSERT_TRUE(device_.SaveRecording(file)) << device_.GetErrorText();
 
     const std::string bytes = levora::testing::ReadAll(file);

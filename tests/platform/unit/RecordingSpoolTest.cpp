@@ -1,5 +1,5 @@
-#include "platform/recording/RecordingSpool.h"
-#include "platform/recording/SpoolFolder.h"
+#include "platform/recording/posix/PosixRecordingFolder.h"
+#include "platform/recording/posix/PosixRecordingSpool.h"
 
 #include "TemporaryFolder.h"
 
@@ -55,14 +55,13 @@ private:
 class RecordingSpoolTest : public ::testing::Test {
 protected:
     std::unique_ptr<RecordingSpool> NewSpool(const WaveFormatRecord& format = Pcm16Format(44100, 2, 18)) {
-        std::string error;
-        auto spool = RecordingSpool::Create(spoolFolder_, format, error);
-        EXPECT_NE(spool, nullptr) << error;
-        return spool;
+        auto spool = PosixRecordingSpool::Create(spoolFolder_, format);
+        EXPECT_TRUE(spool) << spool.error();
+        return spool ? std::move(*spool) : nullptr;
     }
     std::string Saved(RecordingSpool& spool) {
-        std::string error;
-        EXPECT_TRUE(spool.SaveAs(target_, error)) << error;
+        const Status saved = spool.SaveAs(target_);
+        EXPECT_TRUE(saved) << saved.error();
         return ReadAll(target_);
     }
 
@@ -93,7 +92,8 @@ TEST_F(RecordingSpoolTest, FileLayoutFollowsTheRecordedBytes) {
         for (std::size_t i = 0; i < c.blocks; ++i) {
             ASSERT_TRUE(spool->Append(block.data(), block.size()));
         }
-        ASSERT_TRUE(spool->Finish()) << spool->Error();
+        const Status finished = spool->Finish();
+        ASSERT_TRUE(finished) << finished.error();
         const std::string file = Saved(*spool);
         ASSERT_EQ(file.size(), c.fileSize);
         EXPECT_EQ(file.substr(0, 4), "RIFF");
@@ -129,9 +129,11 @@ TEST_F(RecordingSpoolTest, AFailedWriteIsReportedAndWhatWasWrittenStaysSaveable)
         for (int i = 0; i < 4; ++i) {
             spool->Append(block.data(), block.size());
         }
-        EXPECT_FALSE(spool->Finish());
+        const Status finished = spool->Finish();
+        ASSERT_FALSE(finished);
+        EXPECT_NE(finished.error(), "");
     }
-    EXPECT_NE(spool->Error(), "");
+    EXPECT_FALSE(spool->Finish()) << "a second Finish reports the same failure";
     EXPECT_FALSE(spool->Append(block.data(), block.size())) << "nothing more after a failure";
     // The first block reached the disk whole: it is kept as a valid file.
     const std::string file = Saved(*spool);
@@ -146,21 +148,68 @@ TEST_F(RecordingSpoolTest, SavingReportsEveryFailureAndKeepsTheRecording) {
     ASSERT_TRUE(spool->Append(block.data(), block.size()));
     ASSERT_TRUE(spool->Finish());
 
-    std::string error;
-    EXPECT_FALSE(spool->SaveAs("/proc/levora.wav", error));
-    EXPECT_NE(error, "");
-    EXPECT_FALSE(spool->SaveAs(root_.Path() + "/vanished/take.wav", error));
+    const Status intoProc = spool->SaveAs("/proc/levora.wav");
+    ASSERT_FALSE(intoProc);
+    EXPECT_NE(intoProc.error(), "");
+    EXPECT_FALSE(spool->SaveAs(root_.Path() + "/vanished/take.wav"));
     {
         const FileSizeLimit limit(1000);
-        error.clear();
-        EXPECT_FALSE(spool->SaveAs(target_, error)) << "a full disk while saving";
-        EXPECT_NE(error, "");
+        const Status full = spool->SaveAs(target_);
+        ASSERT_FALSE(full) << "a full disk while saving";
+        EXPECT_NE(full.error().find("File too large"), std::string::npos) << full.error();
     }
-    EXPECT_FALSE(std::filesystem::exists(target_ + ".levora-part"));
+    EXPECT_EQ(FilesIn(root_.Path()), 1U) << "a failed save leaves no temporary file behind";
 
     // An existing file is replaced once the copy is whole.
     { std::ofstream(target_) << "old contents"; }
     EXPECT_EQ(Saved(*spool).size(), 46U + 22050);
+}
+
+TEST_F(RecordingSpoolTest, SavingWritesThroughLinksAndLeavesOtherFilesAlone) {
+    auto spool = NewSpool();
+    const std::vector<std::uint8_t> block(400, 0x44);
+    ASSERT_TRUE(spool->Append(block.data(), block.size()));
+    ASSERT_TRUE(spool->Finish());
+    const std::string music = root_.Path() + "/music";
+    std::filesystem::create_directory(music);
+    // Names a save once used for its temporary file, and what a link points to.
+    const std::string bystander = root_.Path() + "/saved.wav.levora-part";
+    { std::ofstream(bystander) << "someone else's"; }
+    { std::ofstream(music + "/take.wav") << "old take"; }
+    std::filesystem::permissions(music + "/take.wav", std::filesystem::perms(0640));
+
+    struct Case {
+        const char* name;
+        std::string link;   // where the link is made; the save goes through it
+        std::string points; // what it points to, as written in the link
+        std::string file;   // the file that gets the recording
+    };
+    const Case cases[] = {
+        {"absolute link to an existing file", target_, music + "/take.wav", music + "/take.wav"},
+        {"relative link to a new file", root_.Path() + "/new.wav", "music/new.wav",
+         music + "/new.wav"},
+        {"a link to a link", root_.Path() + "/twice.wav", "saved.wav", music + "/take.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_symlink(c.points, c.link);
+        const Status saved = spool->SaveAs(c.link);
+        ASSERT_TRUE(saved) << saved.error();
+        EXPECT_TRUE(std::filesystem::is_symlink(c.link)) << "the link was replaced by a file";
+        EXPECT_EQ(ReadAll(c.file).size(), 46U + 400);
+    }
+    EXPECT_EQ(std::filesystem::status(music + "/take.wav").permissions(),
+              std::filesystem::perms(0640))
+        << "a replaced file keeps its permissions";
+    EXPECT_EQ(ReadAll(bystander), "someone else's");
+    EXPECT_EQ(FilesIn(music), 2U) << "no temporary file is left behind";
+
+    // A link that leads round in a circle is refused with a reason.
+    std::filesystem::create_symlink("loop-b.wav", root_.Path() + "/loop-a.wav");
+    std::filesystem::create_symlink("loop-a.wav", root_.Path() + "/loop-b.wav");
+    const Status circle = spool->SaveAs(root_.Path() + "/loop-a.wav");
+    ASSERT_FALSE(circle);
+    EXPECT_NE(circle.error().find("loop-a.wav"), std::string::npos) << circle.error();
 }
 
 TEST_F(RecordingSpoolTest, SpoolFolderAndFilesArePrivate) {
@@ -176,9 +225,9 @@ TEST_F(RecordingSpoolTest, SpoolFolderAndFilesArePrivate) {
     std::filesystem::create_directory(elsewhere);
     const std::string linked = root_.Path() + "/linked";
     std::filesystem::create_directory_symlink(elsewhere, linked);
-    std::string error;
-    EXPECT_EQ(RecordingSpool::Create(linked, Pcm16Format(44100, 2), error), nullptr);
-    EXPECT_NE(error, "");
+    const auto refused = PosixRecordingSpool::Create(linked, Pcm16Format(44100, 2));
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error(), "");
     EXPECT_EQ(FilesIn(elsewhere), 0U);
 }
 
@@ -187,13 +236,14 @@ TEST_F(RecordingSpoolTest, ARecordingKeptAtTheEndIsReportedOnce) {
     const std::vector<std::uint8_t> block(400, 0x33);
     ASSERT_TRUE(spool->Append(block.data(), block.size()));
     ASSERT_TRUE(spool->Finish());
-    std::string error;
-    ASSERT_TRUE(spool->KeepAs(UnsavedRecordingName("20261213-020000"), error)) << error;
+    const Status kept = spool->KeepAs(UnsavedRecordingName("20261213-020000"));
+    ASSERT_TRUE(kept) << kept.error();
     spool.reset();
 
-    const std::vector<std::string> kept = TakeUnsavedRecordings(spoolFolder_);
-    ASSERT_EQ(kept.size(), 1U);
-    EXPECT_EQ(kept[0], spoolFolder_ + "/recording-20261213-020000.wav");
-    EXPECT_EQ(ReadAll(kept[0]).size(), 46U + 400);
-    EXPECT_TRUE(TakeUnsavedRecordings(spoolFolder_).empty());
+    PosixRecordingFolder folder(spoolFolder_);
+    const std::vector<std::string> reported = folder.TakeUnsaved();
+    ASSERT_EQ(reported.size(), 1U);
+    EXPECT_EQ(reported[0], spoolFolder_ + "/recording-20261213-020000.wav");
+    EXPECT_EQ(ReadAll(reported[0]).size(), 46U + 400);
+    EXPECT_TRUE(folder.TakeUnsaved().empty());
 }

@@ -1,4 +1,4 @@
-#include "platform/settings/RegistryFileBackend.h"
+#include "platform/settings/posix/RegistryFileBackend.h"
 #include "core/settings/SettingsModel.h"
 #include "core/settings/TextEncoding.h"
 
@@ -183,7 +183,7 @@ TEST_F(RegistryFileBackendTest, AFileThatCannotBeReadIsKeptAsideAndTheUserTold) 
         EXPECT_EQ(GlobalSettings.WindowX, 100); // the defaults
         ASSERT_EQ(messages_.size(), 1u);
         EXPECT_THAT(messages_[0], HasSubstr(file_));
-        EXPECT_THAT(messages_[0], HasSubstr("3 行目"));
+        EXPECT_THAT(messages_[0], HasSubstr("line 3 "));
         EXPECT_FALSE(fs::exists(file_));
     }
     // Both broken files are kept, under different names, as they were.
@@ -209,7 +209,7 @@ TEST_F(RegistryFileBackendTest, AFileThatCanNeitherBeReadNorMovedIsLeftAlone) {
     LockFolder(folder_, false);
     EXPECT_EQ(GlobalSettings.WindowX, 100);
     ASSERT_EQ(messages_.size(), 1u); // told once, at the load
-    EXPECT_THAT(messages_[0], HasSubstr("別の名前で残すこともできなかった"));
+    EXPECT_THAT(messages_[0], HasSubstr("could not be moved aside either"));
     EXPECT_EQ(ReadFile(file_ + "/keep"), "x");
     EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"levora.reg"});
 
@@ -246,7 +246,8 @@ TEST_F(RegistryFileBackendTest, AFullDiskLeavesTheOldFileWhole) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         GlobalSettings.WindowX = 7;
         SaveSettings();
-        ::_exit(messages_.size() == 1 && messages_[0].find("保存できません") != std::string::npos
+        ::_exit(messages_.size() == 1 &&
+                        messages_[0].find("could not be saved") != std::string::npos
                     ? 0
                     : 1);
     }

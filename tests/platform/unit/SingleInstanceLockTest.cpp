@@ -1,4 +1,4 @@
-#include "platform/instance/SingleInstanceLock.h"
+#include "platform/instance/posix/SingleInstanceLock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Helper of the Wine interoperability test: writes a settings file the way
 // Levora does, and compares two registry files by content.
 #include "core/settings/SettingsModel.h"
-#include "platform/settings/RegistryFileBackend.h"
+#include "platform/settings/posix/RegistryFileBackend.h"
 
 #include <cstdio>
 #include <fstream>

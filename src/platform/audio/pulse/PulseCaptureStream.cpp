@@ -13,18 +13,16 @@ constexpr std::uint32_t kFrameBytes = 4;
 constexpr std::uint32_t kBytesPerSecond = 44100 * kFrameBytes;
 } // namespace
 
-bool PulseCaptureStream::Open(std::int32_t bufferBytes, BufferHandler onBuffer,
-                              std::string& error) {
+Status PulseCaptureStream::Open(std::int32_t bufferBytes, BufferHandler onBuffer) {
     Stop();
     const auto requested = static_cast<std::uint32_t>(std::max(bufferBytes, 0));
     const std::uint32_t wholeFrames = requested - requested % kFrameBytes;
     if (wholeFrames == 0) {
-        error = "PulseAudio: capture buffer too small";
-        return false;
+        return Fail("PulseAudio: capture buffer too small");
     }
-    auto connection = PulseConnection::Shared(error);
-    if (connection == nullptr) {
-        return false;
+    Result<std::shared_ptr<PulseConnection>> connection = PulseConnection::Shared();
+    if (!connection) {
+        return Unexpected(std::move(connection).error());
     }
     onBuffer_ = std::move(onBuffer);
     bufferBytes_ = wholeFrames;
@@ -46,11 +44,15 @@ bool PulseCaptureStream::Open(std::int32_t bufferBytes, BufferHandler onBuffer,
     // less than a whole buffer, or buffers would fall behind the sound and the
     // oldest be dropped: two fifths of a buffer keeps both with room for delays.
     options.dataWantedEvery = wholeFrames * PA_USEC_PER_SEC * 2 / (5 * kBytesPerSecond);
-    stream_ = PulseRecordStream::Open(
-        std::move(connection), options,
+    Result<std::unique_ptr<PulseRecordStream>> stream = PulseRecordStream::Open(
+        std::move(*connection), options,
         [this](const void* data, std::size_t bytes) { Gather(data, bytes); },
-        [this] { CompleteOneBuffer(); }, error);
-    return stream_ != nullptr;
+        [this] { CompleteOneBuffer(); });
+    if (!stream) {
+        return Unexpected(std::move(stream).error());
+    }
+    stream_ = std::move(*stream);
+    return {};
 }
 
 void PulseCaptureStream::Stop() {

@@ -15,7 +15,7 @@ namespace levora {
 // hand-over would lose a block now and then.
 class PulseCaptureStream : public CaptureStream {
 public:
-    bool Open(std::int32_t bufferBytes, BufferHandler onBuffer, std::string& error) override;
+    Status Open(std::int32_t bufferBytes, BufferHandler onBuffer) override;
     void Stop() override;
 
 private:

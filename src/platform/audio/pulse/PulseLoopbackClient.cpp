@@ -1,6 +1,7 @@
 #include "platform/audio/pulse/PulseLoopbackClient.h"
 
 #include "core/audio/LoopbackSamples.h"
+#include "platform/common/LogCategories.h"
 #include "platform/pulse/PulseSinkWatch.h"
 
 #include <pulse/timeval.h>
@@ -32,17 +33,20 @@ std::string Text(const char* text) {
     return text != nullptr ? text : std::string();
 }
 
+Unexpected<LoopbackOpenError> OpenFailed(LoopbackOpenFailure step, std::string cause) {
+    return Unexpected(LoopbackOpenError{step, std::move(cause)});
+}
+
 } // namespace
 
-std::unique_ptr<PulseLoopbackClient> PulseLoopbackClient::Open(std::int32_t blockPeriodMs,
-                                                               LoopbackOpenFailure& failure) {
-    std::string error;
+Result<std::unique_ptr<PulseLoopbackClient>, LoopbackOpenError>
+PulseLoopbackClient::Open(std::int32_t blockPeriodMs) {
     std::unique_ptr<PulseLoopbackClient> self(new PulseLoopbackClient());
-    self->connection_ = PulseConnection::Shared(error);
-    if (self->connection_ == nullptr) {
-        failure = LoopbackOpenFailure::Server;
-        return nullptr;
+    Result<std::shared_ptr<PulseConnection>> connection = PulseConnection::Shared();
+    if (!connection) {
+        return OpenFailed(LoopbackOpenFailure::Server, std::move(connection).error());
     }
+    self->connection_ = std::move(*connection);
     PulseConnection& pulse = *self->connection_;
     SinkQuery sink;
     {
@@ -58,9 +62,14 @@ std::unique_ptr<PulseLoopbackClient> PulseLoopbackClient::Open(std::int32_t bloc
                 }
             },
             &server));
-        if (!pulse.Await(serverInfo) || server.defaultSink.empty()) {
-            failure = LoopbackOpenFailure::DefaultOutput;
-            return nullptr;
+        if (const Status answered = pulse.Await(serverInfo); !answered) {
+            return OpenFailed(LoopbackOpenFailure::DefaultOutput,
+                              "cannot ask the sound server for its default output: " +
+                                  answered.error());
+        }
+        if (server.defaultSink.empty()) {
+            return OpenFailed(LoopbackOpenFailure::DefaultOutput,
+                              "the sound server has no default output");
         }
         self->serverName_ = server.serverName;
         self->sink_ = server.defaultSink;
@@ -82,14 +91,19 @@ std::unique_ptr<PulseLoopbackClient> PulseLoopbackClient::Open(std::int32_t bloc
                 }
             },
             &sink));
-        if (!pulse.Await(sinkInfo) || !sink.found || sink.monitor.empty()) {
-            failure = LoopbackOpenFailure::Activate;
-            return nullptr;
+        if (const Status answered = pulse.Await(sinkInfo); !answered) {
+            return OpenFailed(LoopbackOpenFailure::Activate,
+                              "cannot read the output " + self->sink_ + ": " + answered.error());
+        }
+        if (!sink.found || sink.monitor.empty()) {
+            return OpenFailed(LoopbackOpenFailure::Activate,
+                              "the output " + self->sink_ +
+                                  (sink.found ? " has no monitor" : " has gone"));
         }
         if (!pa_sample_spec_valid(&sink.spec) || !pa_channel_map_valid(&sink.map) ||
             sink.map.channels != sink.spec.channels) {
-            failure = LoopbackOpenFailure::MixFormat;
-            return nullptr;
+            return OpenFailed(LoopbackOpenFailure::MixFormat,
+                              "the output " + self->sink_ + " has no usable sample format");
         }
         self->sinkIndex_ = sink.index;
         self->tap_ =
@@ -127,13 +141,17 @@ std::unique_ptr<PulseLoopbackClient> PulseLoopbackClient::Open(std::int32_t bloc
     options.flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED |
                                                    PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
     PulseLoopbackClient* raw = self.get();
-    self->stream_ = PulseRecordStream::Open(
+    Result<std::unique_ptr<PulseRecordStream>> stream = PulseRecordStream::Open(
         self->connection_, options,
-        [raw](const void* data, std::size_t bytes) { raw->OnData(data, bytes); }, nullptr, error);
-    if (self->stream_ == nullptr) {
-        failure = LoopbackOpenFailure::Stream;
-        return nullptr;
+        [raw](const void* data, std::size_t bytes) { raw->OnData(data, bytes); }, nullptr);
+    if (!stream) {
+        return OpenFailed(LoopbackOpenFailure::Stream, std::move(stream).error());
     }
+    self->stream_ = std::move(*stream);
+    qCInfo(levoraAudio, "loopback capture of %s (%s) on %s, %s", self->sink_.c_str(),
+           sink.monitor.c_str(), self->serverName_.c_str(),
+           self->tap_ == MonitorTap::AfterVolume ? "the volume taken back out of its monitor"
+                                                 : "its monitor before the volume");
 
     PulseLock lock(pulse.Mainloop());
     self->subscription_ = pulse.Subscribe(
@@ -159,11 +177,11 @@ PulseLoopbackClient::~PulseLoopbackClient() {
     }
 }
 
-bool PulseLoopbackClient::Start() {
+Status PulseLoopbackClient::Start() {
     return stream_->Cork(false);
 }
 
-bool PulseLoopbackClient::Stop() {
+Status PulseLoopbackClient::Stop() {
     return stream_->Cork(true);
 }
 
@@ -212,6 +230,7 @@ void PulseLoopbackClient::OnSubscription(pa_subscription_event_type_t event,
                type == PA_SUBSCRIPTION_EVENT_REMOVE) {
         // Its volume changes come through the sink watch.
         sinkExists_ = false;
+        qCInfo(levoraAudio, "the captured output %s was removed", sink_.c_str());
     }
 }
 
@@ -221,9 +240,11 @@ void PulseLoopbackClient::RequestServerInfo() {
 
 void PulseLoopbackClient::OnServerInfo(pa_context* /*context*/, const pa_server_info* info,
                                        void* userdata) {
-    if (info != nullptr) {
-        static_cast<PulseLoopbackClient*>(userdata)->currentDefault_ =
-            Text(info->default_sink_name);
+    auto* self = static_cast<PulseLoopbackClient*>(userdata);
+    if (info != nullptr && Text(info->default_sink_name) != self->currentDefault_) {
+        self->currentDefault_ = Text(info->default_sink_name);
+        qCInfo(levoraAudio, "the default output is now %s (capturing %s)",
+               self->currentDefault_.c_str(), self->sink_.c_str());
     }
 }
 
@@ -253,8 +274,12 @@ void PulseLoopbackClient::OnData(const void* data, std::size_t bytes) {
 }
 
 LoopbackClientFactory PulseLoopbackClientFactory(std::int32_t blockPeriodMs) {
-    return [blockPeriodMs](LoopbackOpenFailure& failure) -> std::unique_ptr<LoopbackClient> {
-        return PulseLoopbackClient::Open(blockPeriodMs, failure);
+    return [blockPeriodMs]() -> Result<std::unique_ptr<LoopbackClient>, LoopbackOpenError> {
+        auto opened = PulseLoopbackClient::Open(blockPeriodMs);
+        if (!opened) {
+            return Unexpected(std::move(opened).error());
+        }
+        return std::unique_ptr<LoopbackClient>(std::move(*opened));
     };
 }
 

@@ -25,15 +25,15 @@ namespace levora {
 class PulseLoopbackClient : public LoopbackClient {
 public:
     // Packets are sized for blocks of `blockPeriodMs`.
-    static std::unique_ptr<PulseLoopbackClient> Open(std::int32_t blockPeriodMs,
-                                                     LoopbackOpenFailure& failure);
+    static Result<std::unique_ptr<PulseLoopbackClient>, LoopbackOpenError>
+    Open(std::int32_t blockPeriodMs);
     ~PulseLoopbackClient() override;
     PulseLoopbackClient(const PulseLoopbackClient&) = delete;
     PulseLoopbackClient& operator=(const PulseLoopbackClient&) = delete;
 
     LoopbackFormat Format() const override { return format_; }
-    bool Start() override;
-    bool Stop() override;
+    Status Start() override;
+    Status Stop() override;
     bool IsStillDefault() override;
     void WakeWhenWaiting(std::int32_t frames, std::function<void()> wake) override;
     std::int64_t WaitingFrames() override;

@@ -1,5 +1,6 @@
 #include "platform/volume/pulse/PulseEndpointVolume.h"
 
+#include "platform/common/LogCategories.h"
 #include "platform/pulse/PulseSinkWatch.h"
 
 #include <pulse/introspect.h>
@@ -22,31 +23,36 @@ void OnSuccess(pa_context* /*context*/, int success, void* userdata) {
 
 } // namespace
 
-std::unique_ptr<PulseEndpointVolume> PulseEndpointVolume::BindDefaultSink(std::string& error) {
-    auto connection = PulseConnection::Shared(error);
-    if (connection == nullptr) {
-        return nullptr;
+Result<std::unique_ptr<PulseEndpointVolume>> PulseEndpointVolume::BindDefaultSink() {
+    Result<std::shared_ptr<PulseConnection>> shared = PulseConnection::Shared();
+    if (!shared) {
+        return Unexpected(std::move(shared).error());
     }
+    const std::shared_ptr<PulseConnection>& connection = *shared;
     std::unique_ptr<PulseEndpointVolume> self(new PulseEndpointVolume(connection));
     PulseLock lock(connection->Mainloop());
     if (!connection->IsReady()) {
-        error = "PulseAudio: the sound server does not answer";
-        return nullptr;
+        return Fail("PulseAudio: the sound server does not answer");
     }
     const PulseOperation serverInfo(
         pa_context_get_server_info(connection->Context(), OnServerInfo, &self->sink_));
-    if (!connection->Await(serverInfo) || self->sink_.empty()) {
-        error = "PulseAudio: the sound server has no default output";
-        return nullptr;
+    if (const Status answered = connection->Await(serverInfo); !answered) {
+        return Fail("PulseAudio: cannot ask for the default output: " + answered.error());
+    }
+    if (self->sink_.empty()) {
+        return Fail("PulseAudio: the sound server has no default output");
     }
     PulseEndpointVolume* raw = self.get();
     const PulseOperation sinkInfo(pa_context_get_sink_info_by_name(
         connection->Context(), self->sink_.c_str(),
         OnSinkInfo,
         raw));
-    if (!connection->Await(sinkInfo) || self->sinkIndex_ == PA_INVALID_INDEX) {
-        error = "PulseAudio: the default output cannot be read";
-        return nullptr;
+    if (const Status answered = connection->Await(sinkInfo); !answered) {
+        return Fail("PulseAudio: the default output " + self->sink_ +
+                    " cannot be read: " + answered.error());
+    }
+    if (self->sinkIndex_ == PA_INVALID_INDEX) {
+        return Fail("PulseAudio: the default output " + self->sink_ + " has gone");
     }
     // Following the sink reads it once more, so no change after the first read is missed.
     self->subscription_ = connection->Subscribe(
@@ -72,7 +78,8 @@ void PulseEndpointVolume::OnSinkEvent(pa_subscription_event_type_t event, std::u
         (event & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_REMOVE &&
         index == sinkIndex_) {
         sinkExists_ = false;
-        NoteMasterVolumeChange();
+        qCInfo(levoraVolume, "the output %s was removed", sink_.c_str());
+        NoteChange();
     }
 }
 
@@ -88,47 +95,68 @@ void PulseEndpointVolume::OnSinkInfo(pa_context* /*context*/, const pa_sink_info
 void PulseEndpointVolume::Take(const pa_cvolume& volume, bool muted) {
     volume_ = volume;
     muted_ = muted;
-    NoteMasterVolumeChange();
+    NoteChange();
 }
 
-bool PulseEndpointVolume::IsUsable() const {
-    return connection_->IsReady() && sinkExists_ && sinkIndex_ != PA_INVALID_INDEX;
+Status PulseEndpointVolume::Usable() const {
+    if (!connection_->IsReady()) {
+        return Fail("the sound server does not answer");
+    }
+    if (!sinkExists_ || sinkIndex_ == PA_INVALID_INDEX) {
+        return Fail("the output has gone");
+    }
+    return {};
 }
 
-bool PulseEndpointVolume::WriteVolume(const pa_cvolume& volume, Answer answer) {
+bool PulseEndpointVolume::Note(const Status& written) {
+    if (!written && !writesRefused_) {
+        qCWarning(levoraVolume, "the volume of %s was not set: %s", sink_.c_str(),
+                  written.error().c_str());
+    } else if (written && writesRefused_) {
+        qCInfo(levoraVolume, "the volume of %s is set again", sink_.c_str());
+    }
+    writesRefused_ = !written;
+    return written.has_value();
+}
+
+Status PulseEndpointVolume::WriteVolume(const pa_cvolume& volume, Answer answer) {
     PulseSinkWatch& watch = connection_->SinkWatch();
     watch.ExpectOwnChange(sinkIndex_);
     if (answer == Answer::Later) {
         pa_operation* operation = pa_context_set_sink_volume_by_index(
             connection_->Context(), sinkIndex_, &volume, OnLaterAnswer, this);
         if (operation == nullptr) {
-            return false;
+            return connection_->FailWithLastError("cannot send");
         }
         writes_.Add(operation);
     } else {
         bool success = false;
         const PulseOperation operation(pa_context_set_sink_volume_by_index(
             connection_->Context(), sinkIndex_, &volume, OnSuccess, &success));
-        if (!connection_->Await(operation) || !success) {
-            return false;
+        if (Status done = connection_->Await(operation); !done) {
+            return done;
+        }
+        if (!success) {
+            return connection_->FailWithLastError("refused");
         }
     }
     // What the sink now holds, for everyone who follows it, without asking the server.
     watch.TakeOwnChange(sinkIndex_, volume, muted_);
-    return true;
+    return {};
 }
 
 void PulseEndpointVolume::OnLaterAnswer(pa_context* /*context*/, int success, void* userdata) {
     if (success == 0) {
         // What we told the followers did not happen: they hear what the sink holds.
         auto* self = static_cast<PulseEndpointVolume*>(userdata);
+        self->Note(self->connection_->FailWithLastError("refused"));
         self->connection_->SinkWatch().Recheck(self->sinkIndex_);
     }
 }
 
 bool PulseEndpointVolume::GetMasterVolumeLevelScalar(double& level) {
     PulseLock lock(connection_->Mainloop());
-    if (!IsUsable()) {
+    if (!Usable()) {
         return false;
     }
     const pa_volume_t loudest = pa_cvolume_max(&volume_);
@@ -147,8 +175,8 @@ bool PulseEndpointVolume::SendMasterVolumeLevelScalar(double level) {
 bool PulseEndpointVolume::WriteLevel(double level, Answer answer) {
     const double clamped = std::clamp(level, 0.0, 1.0);
     PulseLock lock(connection_->Mainloop());
-    if (!IsUsable()) {
-        return false;
+    if (const Status usable = Usable(); !usable) {
+        return Note(usable);
     }
     // Scale all channels together so the user's balance survives.
     pa_cvolume target = volume_;
@@ -160,7 +188,7 @@ bool PulseEndpointVolume::WriteLevel(double level, Answer answer) {
     }
     // Neighbouring levels often share one PulseAudio step: then the sink already
     // holds it and only the level we remember changes.
-    if (!pa_cvolume_equal(&target, &volume_) && !WriteVolume(target, answer)) {
+    if (!pa_cvolume_equal(&target, &volume_) && !Note(WriteVolume(target, answer))) {
         return false;
     }
     written_ = pa_cvolume_max(&volume_);
@@ -170,7 +198,7 @@ bool PulseEndpointVolume::WriteLevel(double level, Answer answer) {
 
 bool PulseEndpointVolume::GetMute(bool& muted) {
     PulseLock lock(connection_->Mainloop());
-    if (!IsUsable()) {
+    if (!Usable()) {
         return false;
     }
     muted = muted_;
@@ -179,24 +207,27 @@ bool PulseEndpointVolume::GetMute(bool& muted) {
 
 bool PulseEndpointVolume::SetMute(bool muted) {
     PulseLock lock(connection_->Mainloop());
-    if (!IsUsable()) {
-        return false;
+    if (const Status usable = Usable(); !usable) {
+        return Note(usable);
     }
     PulseSinkWatch& watch = connection_->SinkWatch();
     watch.ExpectOwnChange(sinkIndex_);
     bool success = false;
     const PulseOperation operation(pa_context_set_sink_mute_by_index(
         connection_->Context(), sinkIndex_, muted ? 1 : 0, OnSuccess, &success));
-    if (!connection_->Await(operation) || !success) {
-        return false;
+    if (const Status done = connection_->Await(operation); !done) {
+        return Note(done);
+    }
+    if (!success) {
+        return Note(connection_->FailWithLastError("mute refused"));
     }
     watch.TakeOwnChange(sinkIndex_, volume_, muted);
-    return true;
+    return Note({});
 }
 
 bool PulseEndpointVolume::GetChannelVolumes(std::vector<std::uint32_t>& channels) {
     PulseLock lock(connection_->Mainloop());
-    if (!IsUsable()) {
+    if (!Usable()) {
         return false;
     }
     channels.assign(volume_.values, volume_.values + volume_.channels);
@@ -205,12 +236,15 @@ bool PulseEndpointVolume::GetChannelVolumes(std::vector<std::uint32_t>& channels
 
 bool PulseEndpointVolume::SetChannelVolumes(const std::vector<std::uint32_t>& channels) {
     PulseLock lock(connection_->Mainloop());
-    if (!IsUsable() || channels.size() != volume_.channels) {
-        return false;
+    if (const Status usable = Usable(); !usable) {
+        return Note(usable);
     }
     pa_cvolume volume = volume_;
+    if (channels.size() != volume_.channels) {
+        return false;
+    }
     std::copy(channels.begin(), channels.end(), volume.values);
-    if (!pa_cvolume_valid(&volume) || !WriteVolume(volume, Answer::Await)) {
+    if (!pa_cvolume_valid(&volume) || !Note(WriteVolume(volume, Answer::Await))) {
         return false;
     }
     written_ = PA_VOLUME_INVALID;
@@ -219,8 +253,13 @@ bool PulseEndpointVolume::SetChannelVolumes(const std::vector<std::uint32_t>& ch
 
 EndpointVolumeFactory PulseEndpointVolumeFactory() {
     return []() -> std::unique_ptr<EndpointVolume> {
-        std::string error;
-        return PulseEndpointVolume::BindDefaultSink(error);
+        Result<std::unique_ptr<PulseEndpointVolume>> bound = PulseEndpointVolume::BindDefaultSink();
+        if (!bound) {
+            qCWarning(levoraVolume, "no master volume: %s", bound.error().c_str());
+            return nullptr;
+        }
+        qCInfo(levoraVolume, "the master volume is that of %s", (*bound)->SinkName().c_str());
+        return std::move(*bound);
     };
 }
 

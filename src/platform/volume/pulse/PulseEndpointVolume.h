@@ -20,10 +20,12 @@ namespace levora {
 // that the connection's sink watch keeps current, so they cost no round trip;
 // writes go to the server at once and report its answer, or (Send) are checked
 // when it comes. When the server or the sink goes away every call reports failure.
+// Every call holds the connection's lock, so the main thread and the volume thread
+// may both call it; the volume thread's reads and sent writes never wait for the server.
 class PulseEndpointVolume : public EndpointVolume {
 public:
-    // Null with a readable `error` when there is no server or no default sink.
-    static std::unique_ptr<PulseEndpointVolume> BindDefaultSink(std::string& error);
+    // Fails with the cause when there is no server or no default sink.
+    static Result<std::unique_ptr<PulseEndpointVolume>> BindDefaultSink();
     ~PulseEndpointVolume() override;
     PulseEndpointVolume(const PulseEndpointVolume&) = delete;
     PulseEndpointVolume& operator=(const PulseEndpointVolume&) = delete;
@@ -44,10 +46,13 @@ private:
     explicit PulseEndpointVolume(std::shared_ptr<PulseConnection> connection)
         : connection_(std::move(connection)) {}
     // These require the lock.
-    bool IsUsable() const;
+    Status Usable() const;
     enum class Answer { Await, Later };
-    bool WriteVolume(const pa_cvolume& volume, Answer answer);
+    Status WriteVolume(const pa_cvolume& volume, Answer answer);
     bool WriteLevel(double level, Answer answer);
+    // Logs the first refused write and the first one after it that goes through;
+    // returns whether `written` went through.
+    bool Note(const Status& written);
     static void OnLaterAnswer(pa_context* context, int success, void* userdata);
     void OnSinkEvent(pa_subscription_event_type_t event, std::uint32_t index);
     static void OnSinkInfo(pa_context* context, const pa_sink_info* info, int eol,
@@ -69,6 +74,7 @@ private:
     double writtenLevel_ = 0.0;
     int subscription_ = -1;
     int following_ = -1;
+    bool writesRefused_ = false;
     // Writes whose answer comes later; cancelled before this object goes.
     PulseRequests writes_;
 };
