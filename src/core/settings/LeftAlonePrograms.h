@@ -10,6 +10,7 @@ struct PlaybackStream {
     std::string ApplicationName;
     std::string Binary;
     bool Paused = false; // corked: it holds its place but plays nothing
+    bool operator==(const PlaybackStream&) const = default;
 };
 
 // How a program is named in the list: the application name the stream gives,
