@@ -261,7 +261,7 @@ right-click the Levora window shown next and switch the sound source in the menu
     </message>
     <message>
         <source>Setting for Out&amp;put %1</source>
-        <extracomment>A submenu: the five settings, the one checked chosen whenever this output device becomes the default</extracomment>
+        <extracomment>Submenu: the checked setting is chosen whenever this device becomes the default output</extracomment>
         <translation>%1 の設定(&amp;P)</translation>
     </message>
     <message>

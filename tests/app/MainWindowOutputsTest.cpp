@@ -115,8 +115,8 @@ TEST_F(MainFormOutputs, TheMenusBindTheCurrentDeviceToASetting) {
 TEST_F(MainFormOutputs, AProgramLeftAloneHoldsTheVolumeWhileItPlays) {
     MainWindow& f = Start();
     const QColor normal = f.DbLabelWidget()->FontColor();
-    Report({.Sink = "speakers",
-            .Streams = {{"Music Player", "player", false}, {"", "game", true}}});
+    Report(
+        {.Sink = "speakers", .Streams = {{"Music Player", "player", false}, {"", "game", true}}});
     emit f.GraphMenu()->aboutToShow();
     QMenu* leaveAlone = Submenu(f, "GrpLeaveAloneMenu");
     ASSERT_EQ(leaveAlone->actions().size(), 1); // the paused game is not offered

@@ -59,7 +59,7 @@ const std::array<UiText, 4> MenuMessageTexts{{
 }};
 
 const std::array<UiText, 6> OutputTexts{{
-    //: A submenu: the five settings, the one checked chosen whenever this output device becomes the default
+    //: Submenu: the checked setting is chosen whenever this device becomes the default output
     {"OutputSettingMenu", LEVORA_TEXT("Menus", "Setting for Out&put %1")},
     {"NoOutputSettingMenu", LEVORA_TEXT("Menus", "Setting for Out&put Device")},
     {"LeaveAloneMenu", LEVORA_TEXT("Menus", "Programs Left Alo&ne")},

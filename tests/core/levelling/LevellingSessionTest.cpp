@@ -103,8 +103,8 @@ TEST_F(Levelling, AHoldDecidesAsVolumeControlOff) {
         bool Held;
         bool Levels;
     };
-    const Case cases[] = {{true, false, true}, {false, false, false}, {true, true, false},
-                          {false, true, false}};
+    const Case cases[] = {
+        {true, false, true}, {false, false, false}, {true, true, false}, {false, true, false}};
     session.Open();
     session.Start();
     const CapturedBlock loud{.Count = kFrames, .Channels = Sine(30000), .Loopback = true};

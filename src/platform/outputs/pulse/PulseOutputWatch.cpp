@@ -124,8 +124,8 @@ void PulseOutputWatch::OnServerInfo(pa_context* context, const pa_server_info* i
     pa_operation* asked =
         pa_context_get_sink_info_by_name(context, info->default_sink_name, OnSinkInfo, self);
     if (asked == nullptr) {
-        qCWarning(levoraServer, "cannot ask for the default output %s: %s",
-                  info->default_sink_name, self->connection_->LastErrorText().c_str());
+        qCWarning(levoraServer, "cannot ask for the default output %s: %s", info->default_sink_name,
+                  self->connection_->LastErrorText().c_str());
         self->Finish();
         return;
     }
@@ -155,8 +155,8 @@ void PulseOutputWatch::OnSinkInfo(pa_context* context, const pa_sink_info* info,
     self->requests_.Add(asked);
 }
 
-void PulseOutputWatch::OnSinkInput(pa_context* /*context*/, const pa_sink_input_info* info,
-                                   int eol, void* userdata) {
+void PulseOutputWatch::OnSinkInput(pa_context* /*context*/, const pa_sink_input_info* info, int eol,
+                                   void* userdata) {
     auto* self = static_cast<PulseOutputWatch*>(userdata);
     if (eol != 0) {
         self->Finish();

@@ -45,8 +45,7 @@ private:
     void Refresh();
     void Finish();
     static void OnServerInfo(pa_context* context, const pa_server_info* info, void* userdata);
-    static void OnSinkInfo(pa_context* context, const pa_sink_info* info, int eol,
-                           void* userdata);
+    static void OnSinkInfo(pa_context* context, const pa_sink_info* info, int eol, void* userdata);
     static void OnSinkInput(pa_context* context, const pa_sink_input_info* info, int eol,
                             void* userdata);
 
