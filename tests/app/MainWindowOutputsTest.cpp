@@ -98,7 +98,7 @@ TEST_F(MainFormOutputs, TheMenusBindTheCurrentDeviceToASetting) {
     bindings->actions()[1]->trigger();
     EXPECT_EQ(Stored().OutputBindings,
               (std::vector<OutputBinding>{{"alsa_output.usb", "USB & Speakers", 1}}));
-    EXPECT_EQ(GlobalSettings.CurrentSetting, 0); // chosen when the device next becomes the default
+    EXPECT_EQ(Stored().CurrentSetting, 1); // the device is the default: chosen at once
 
     emit f.GraphMenu()->aboutToShow();
     bindings = Submenu(f, "GrpOutputSettingMenu");

@@ -61,13 +61,10 @@ class OutputBinding(unittest.TestCase):
             self.bind_through_graph_menu(desk, "2")
             self.assertEqual(stored(desk, "OUTPUTDEVICE1"), '"levora_other"')
             self.assertEqual(stored(desk, "OUTPUTDEVICESETTING1"), "dword:00000001")
-            # Bound now, chosen when the device next becomes the default.
-            desk.pactl("set-default-sink", "levora_test")  # bound to nothing: setting 1 stays
-            time.sleep(1.5)
-            desk.pactl("set-default-sink", "levora_other")
+            # The device is the default: its setting is chosen at once.
             self.assertTrue(wait_for(lambda: stored(desk, "設定番号") == "dword:00000001", 5),
                             "setting 2 was not chosen")
-            desk.pactl("set-default-sink", "levora_test")  # still bound to nothing: setting 2 stays
+            desk.pactl("set-default-sink", "levora_test")  # bound to nothing: setting 2 stays
             time.sleep(1.5)
             self.assertEqual(current_setting_after_exit(self, desk, proc), "dword:00000001")
 

@@ -38,8 +38,16 @@ void MainWindow::ShowOutputSettingMenu(QMenu* menu) {
         item->setCheckable(true);
         item->setChecked(bound == static_cast<std::int32_t>(i));
         connect(item, &QAction::triggered, this, [this, sink, name, i] {
-            ToggleBinding(GlobalSettings.OutputBindings, sink, name, static_cast<std::int32_t>(i));
-            SaveSettings();
+            const auto setting = static_cast<std::int32_t>(i);
+            ToggleBinding(GlobalSettings.OutputBindings, sink, name, setting);
+            // The device is the default now: its new setting is chosen at once, so
+            // the check mark and the shown setting agree.
+            if (BoundSetting(GlobalSettings.OutputBindings, sink) == setting &&
+                GlobalSettings.CurrentSetting != setting) {
+                SwitchToSetting(setting);
+            } else {
+                SaveSettings();
+            }
         });
     }
 }
