@@ -30,9 +30,11 @@ void MainWindow::ProcessBlock(CaptureDevice* sender, int32_t count, ChannelPair 
                                                    : QEventLoop::AllEvents);
         }
     } processEventsAtEnd{Busy > 1};
-    const LevelledBlock block = Levelling_.Deliver(
-        {.Count = count, .Channels = channels, .Loopback = sender->IsLoopback() != 0},
-        CurrentLevellingSettings());
+    const LevelledBlock block = Levelling_.Deliver({.Count = count,
+                                                    .Channels = channels,
+                                                    .Loopback = sender->IsLoopback() != 0,
+                                                    .RestedBlocks = sender->TakeRestedBlocks()},
+                                                   CurrentLevellingSettings());
     if (!block.Levelled) {
         return;
     }

@@ -59,8 +59,8 @@ private:
 };
 
 // A threaded main loop with one context connected to the sound server named by the
-// environment (PULSE_SERVER, or the user's default), subscribed to sink and server
-// events. The connection is not re-established by itself: once the server goes away
+// environment (PULSE_SERVER, or the user's default), subscribed to sink, stream
+// and server events. The connection is not re-established by itself: once the server goes away
 // IsReady() stays false, and the owners connect anew. Streams and endpoint objects
 // share it by shared_ptr so it outlives them.
 //
