@@ -234,7 +234,13 @@ void CaptureDevice::StopWatchingOutput() {
 
 void CaptureDevice::OnOutputPlaying(bool playing) {
     OutputPlaying = playing;
-    if (!playing || !Resting) {
+    if (playing) {
+        EndRest("something plays");
+    }
+}
+
+void CaptureDevice::EndRest(const char* why) {
+    if (!Resting) {
         return;
     }
     Resting = false;
@@ -243,13 +249,14 @@ void CaptureDevice::OnOutputPlaying(bool playing) {
     LastArrivalTick = Tick_();
     AwaitingFirstBuffer = true;
     if (ResumeCapture()) {
-        qCInfo(levoraAudio, "capture resumed: something plays (rested %u ms)",
+        qCInfo(levoraAudio, "capture resumed: %s (rested %u ms)", why,
                static_cast<unsigned>(rested));
     }
 }
 
 void CaptureDevice::RestIfIdle() {
-    if (OutputPlaying || Resting || Activity == nullptr || !MayRest || !MayRest()) {
+    // A recording keeps its silences.
+    if (OutputPlaying || Resting || Recording || Activity == nullptr || !MayRest || !MayRest()) {
         return;
     }
     if (PauseCapture()) {
@@ -294,10 +301,13 @@ bool CaptureDevice::BeginRecording(const WaveFormatRecord& format) {
         qCWarning(levoraRecording, "recording did not start: %s", ErrorText.c_str());
         return false;
     }
-    std::lock_guard lock(HandOver);
-    Spool = std::move(*spool);
-    Recording = true;
+    {
+        std::lock_guard lock(HandOver);
+        Spool = std::move(*spool);
+        Recording = true;
+    }
     qCInfo(levoraRecording, "recording into %s", Spool->Path().c_str());
+    EndRest("recording");
     return true;
 }
 

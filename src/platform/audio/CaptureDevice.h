@@ -34,9 +34,10 @@ using TSampleBlockEvent =
 // and its completion wakes the main thread, which hands it over. Recordings are
 // spooled in `recordings` while they run.
 //
-// While nothing plays into the output and the owner's rest condition holds, the
-// capture rests (stopped, so the sound server can suspend the output) until
-// something plays again; the block periods it rested are handed to the owner.
+// While nothing plays into the output, nothing is recorded and the owner's rest
+// condition holds, the capture rests (stopped, so the sound server can suspend
+// the output) until something plays or a recording starts; the block periods it
+// rested are handed to the owner.
 class CaptureDevice {
 public:
     // The sound comes in blocks of this length.
@@ -133,6 +134,8 @@ private:
     void WaitForHandlerAcknowledgement();
     bool OpenStream();
     void OnOutputPlaying(bool playing);
+    // Captures again after a rest, which counts the block periods it lasted.
+    void EndRest(const char* why);
 
     CaptureStreamFactory StreamFactory;
     std::unique_ptr<CaptureStream> Stream;

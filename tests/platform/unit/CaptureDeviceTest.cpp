@@ -381,6 +381,31 @@ TEST_F(nsAudioDeviceTest, WhileNothingPlaysTheCaptureRestsUntilSomethingPlays) {
     EXPECT_EQ(deliveries_[2].left[0], 3);
 }
 
+// A recording keeps its silences: it ends a rest and none begins while it runs.
+TEST_F(nsAudioDeviceTest, NoRestWhileRecording) {
+    const auto output = std::make_shared<FakeOutputLine>();
+    device_.SetOutputActivity(output->Factory());
+    device_.SetRestCondition([] { return true; });
+    StartCollecting();
+    ASSERT_TRUE(output->Tell(false));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(line_->Complete(Constant(400, 1)));
+    device_.DeliverBlock();
+    ASSERT_TRUE(device_.IsResting());
+
+    ASSERT_TRUE(device_.StartRecording()) << device_.GetErrorText();
+    EXPECT_FALSE(device_.IsResting());
+    EXPECT_TRUE(line_->IsOpen());
+    ASSERT_TRUE(line_->Complete(Constant(400, 2)));
+    device_.DeliverBlock();
+    EXPECT_FALSE(device_.IsResting());
+
+    ASSERT_TRUE(device_.StopRecording());
+    ASSERT_TRUE(line_->Complete(Constant(400, 3)));
+    device_.DeliverBlock();
+    EXPECT_TRUE(device_.IsResting());
+}
+
 // A restart while resting begins afresh: capturing, and deaf to the old watch.
 TEST_F(nsAudioDeviceTest, ARestartEndsTheRest) {
     const auto output = std::make_shared<FakeOutputLine>();
