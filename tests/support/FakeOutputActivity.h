@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/audio/CaptureDevice.h"
 #include "platform/audio/OutputActivity.h"
 
+#include <functional>
 #include <memory>
 
 namespace levora::testing {
@@ -42,6 +44,16 @@ inline OutputActivityFactory FakeOutputLine::Factory() {
         ++line->watches;
         return std::make_unique<FakeOutputActivity>(line);
     };
+}
+
+// Gives `device` a fake watch and the rest condition `mayRest`; the watch opens
+// with the device's next Start.
+inline std::shared_ptr<FakeOutputLine> WatchOutputOf(CaptureDevice& device,
+                                                      std::function<bool()> mayRest) {
+    auto line = std::make_shared<FakeOutputLine>();
+    device.SetOutputActivity(line->Factory());
+    device.SetRestCondition(std::move(mayRest));
+    return line;
 }
 
 } // namespace levora::testing

@@ -19,7 +19,7 @@
 using namespace levora;
 using levora::testing::AsString;
 using levora::testing::FakeCaptureLine;
-using levora::testing::FakeOutputLine;
+using levora::testing::WatchOutputOf;
 using levora::testing::FilesIn;
 using levora::testing::ReadAll;
 using levora::testing::TemporaryFolder;
@@ -345,10 +345,8 @@ TEST_F(nsAudioDeviceTest, ACloseRunningWhileAnotherWaitsLeavesOneClosedDevice) {
 // silent blocks teach; it is not dead meanwhile, and it captures again as soon as
 // something plays, with the block periods it rested to hand.
 TEST_F(nsAudioDeviceTest, WhileNothingPlaysTheCaptureRestsUntilSomethingPlays) {
-    const auto output = std::make_shared<FakeOutputLine>();
-    device_.SetOutputActivity(output->Factory());
     bool mayRest = false;
-    device_.SetRestCondition([&mayRest] { return mayRest; });
+    const auto output = WatchOutputOf(device_, [&mayRest] { return mayRest; });
     StartCollecting();
     ASSERT_TRUE(output->Tell(false));
     QCoreApplication::processEvents();
@@ -383,9 +381,7 @@ TEST_F(nsAudioDeviceTest, WhileNothingPlaysTheCaptureRestsUntilSomethingPlays) {
 
 // A recording keeps its silences: it ends a rest and none begins while it runs.
 TEST_F(nsAudioDeviceTest, NoRestWhileRecording) {
-    const auto output = std::make_shared<FakeOutputLine>();
-    device_.SetOutputActivity(output->Factory());
-    device_.SetRestCondition([] { return true; });
+    const auto output = WatchOutputOf(device_, [] { return true; });
     StartCollecting();
     ASSERT_TRUE(output->Tell(false));
     QCoreApplication::processEvents();
@@ -408,9 +404,7 @@ TEST_F(nsAudioDeviceTest, NoRestWhileRecording) {
 
 // A restart while resting begins afresh: capturing, and deaf to the old watch.
 TEST_F(nsAudioDeviceTest, ARestartEndsTheRest) {
-    const auto output = std::make_shared<FakeOutputLine>();
-    device_.SetOutputActivity(output->Factory());
-    device_.SetRestCondition([] { return true; });
+    const auto output = WatchOutputOf(device_, [] { return true; });
     StartCollecting();
     const OutputActivityListener oldWatch = output->listener;
     ASSERT_TRUE(output->Tell(false));

@@ -17,7 +17,7 @@
 
 using namespace levora;
 using levora::testing::FakeLoopbackLine;
-using levora::testing::FakeOutputLine;
+using levora::testing::WatchOutputOf;
 
 namespace {
 
@@ -263,9 +263,7 @@ TEST_F(nsLoopbackAudioTest, ACloseRunningWhileAnotherStopsTheClientLeavesOneClos
 // The loopback client is stopped (corked) while resting, and its events deliver
 // nothing until something plays again.
 TEST_F(nsLoopbackAudioTest, WhileNothingPlaysTheClientRestsUntilSomethingPlays) {
-    const auto output = std::make_shared<FakeOutputLine>();
-    device_.SetOutputActivity(output->Factory());
-    device_.SetRestCondition([] { return true; });
+    const auto output = WatchOutputOf(device_, [] { return true; });
     StartCollecting();
     ASSERT_TRUE(output->Tell(false));
     QCoreApplication::processEvents();
