@@ -21,6 +21,8 @@ public:
     bool failStart = false;
     bool failStop = false;
     bool stillDefault = true;
+    // Runs inside Stop, as a client that lets events through while it stops.
+    std::function<void()> onStop;
     int opens = 0;
     int starts = 0;
     int stops = 0;
@@ -54,6 +56,9 @@ public:
         return line_->failStart ? Status(Fail("fake: cannot start")) : Status();
     }
     Status Stop() override {
+        if (line_->onStop) {
+            line_->onStop();
+        }
         ++line_->stops;
         return line_->failStop ? Status(Fail("fake: cannot stop")) : Status();
     }

@@ -217,7 +217,7 @@ private:
     void ProcessBlock(CaptureDevice* sender, int32_t count, ChannelPair channels);
     LevellingSettings CurrentLevellingSettings() const;
     void DrawWave(int32_t count, const LevelledBlock& block);
-    void UpdateVolumeGraph(const LevelledBlock& block);
+    void UpdateVolumeGraph(const LevelledBlock& block, int32_t restedBlocks);
     void DrawSpectrum(const LevelledBlock& block);
     void DrawLevelMeter(const LevelledBlock& block);
     void ShowDecision(const LevelledBlock& block);

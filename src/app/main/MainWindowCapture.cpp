@@ -25,6 +25,9 @@ void MainWindow::InstallBlockHandler() {
     ActiveDevice->SetOnBlock([this](CaptureDevice* sender, int32_t count, ChannelPair channels) {
         ProcessBlock(sender, count, channels);
     });
+    // While nothing plays, capture rests once silent blocks have nothing more to
+    // change; the graphs then keep showing the silence they last drew.
+    ActiveDevice->SetRestCondition([this] { return !Closed && Levelling_.MayRest(); });
 }
 
 void MainWindow::StartFirstCapture() {

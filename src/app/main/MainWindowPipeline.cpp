@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace levora {
 
 void MainWindow::ProcessBlock(CaptureDevice* sender, int32_t count, ChannelPair channels) {
@@ -30,14 +32,17 @@ void MainWindow::ProcessBlock(CaptureDevice* sender, int32_t count, ChannelPair 
                                                    : QEventLoop::AllEvents);
         }
     } processEventsAtEnd{Busy > 1};
-    const LevelledBlock block = Levelling_.Deliver(
-        {.Count = count, .Channels = channels, .Loopback = sender->IsLoopback() != 0},
-        CurrentLevellingSettings());
+    const int32_t rested = sender->TakeRestedBlocks();
+    const LevelledBlock block = Levelling_.Deliver({.Count = count,
+                                                    .Channels = channels,
+                                                    .Loopback = sender->IsLoopback() != 0,
+                                                    .RestedBlocks = rested},
+                                                   CurrentLevellingSettings());
     if (!block.Levelled) {
         return;
     }
     DrawWave(count, block);
-    UpdateVolumeGraph(block);
+    UpdateVolumeGraph(block, rested);
     DrawSpectrum(block);
     DrawLevelMeter(block);
     ShowDecision(block);
@@ -69,9 +74,14 @@ void MainWindow::DrawWave(int32_t count, const LevelledBlock& block) {
     WavePaintBox->DrawBitmap(WaveBitmap);
 }
 
-void MainWindow::UpdateVolumeGraph(const LevelledBlock& block) {
+void MainWindow::UpdateVolumeGraph(const LevelledBlock& block, int32_t restedBlocks) {
     if (!DisplayActive || InTray) {
         return;
+    }
+    // The volume held while capture rested, as far as the graph reaches.
+    const auto width = static_cast<int32_t>(VolumeHistory_.Entries.size());
+    for (int32_t i = 0; i < std::min(restedBlocks, width); ++i) {
+        VolumeHistory_.Push(block.VolumeBefore);
     }
     VolumeHistory_.Push(block.VolumeBefore);
     if (DrawVolumeGraph(VolumeBitmap, {.History = &VolumeHistory_,

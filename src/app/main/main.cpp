@@ -30,6 +30,7 @@
 #include "platform/settings/posix/RegistryFileBackend.h"
 #include "core/volume/MasterVolume.h"
 #include "platform/volume/pulse/PulseEndpointVolume.h"
+#include "platform/pulse/PulseOutputActivity.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -67,14 +68,20 @@ int main(int argc, char** argv) {
         const auto recordings = std::make_shared<PosixRecordingFolder>(RecordingSpoolFolder());
         MainWindow mainWindow({.MakeStereoMixerDevice =
                                    [recordings] {
-                                       return std::make_unique<CaptureDevice>(
+                                       auto device = std::make_unique<CaptureDevice>(
                                            PulseCaptureStreamFactory(), recordings, SystemTick);
+                                       device->SetOutputActivity(PulseOutputActivityFactory(
+                                           PulseOutputActivity::Heard::DefaultSourceMonitor));
+                                       return device;
                                    },
                                .MakeLoopbackDevice =
                                    [recordings] {
-                                       return std::make_unique<LoopbackCaptureDevice>(
+                                       auto device = std::make_unique<LoopbackCaptureDevice>(
                                            PulseLoopbackClientFactory(CaptureDevice::BlockPeriodMs),
                                            recordings, SystemTick);
+                                       device->SetOutputActivity(PulseOutputActivityFactory(
+                                           PulseOutputActivity::Heard::DefaultSink));
+                                       return device;
                                    },
                                .Recordings = recordings,
                                .Volume =

@@ -1,6 +1,7 @@
 #include "core/levelling/LevellingSession.h"
 
 #include "core/analysis/BandLevels.h"
+#include "core/common/Log.h"
 #include "core/volume/VolumeBar.h"
 
 #include <utility>
@@ -101,6 +102,11 @@ LevelledBlock LevellingSession::Deliver(const CapturedBlock& block,
         return out;
     }
     out.Levelled = true;
+    const bool learnt = decision_.AiHistogram.TotalCount() > 0;
+    silentAvgVolTime_ = settings.Decision.SilentAvgVolTime;
+    for (std::int32_t rested = 0; rested < block.RestedBlocks; ++rested) {
+        CountQuietBlock(decision_, silentAvgVolTime_, blockPeriodMs_, *thread_);
+    }
     // Linux reaches the volume through the endpoint path, so the block is analysed
     // as it is played.
     analyzer_.WindowType = settings.FftWindowType;
@@ -122,6 +128,9 @@ LevelledBlock LevellingSession::Deliver(const CapturedBlock& block,
     out.Decision = DecideVolume(in, decision_, *thread_, kalman_);
     if (out.Decision.ForcedVolume) {
         ApplyVolume(*out.Decision.ForcedVolume);
+    }
+    if (learnt && decision_.SilentBlocks > 0 && decision_.AiHistogram.TotalCount() == 0) {
+        Log(LogArea::Volume, LogLevel::Info, "learning cleared after the silent time");
     }
     return out;
 }
@@ -158,6 +167,10 @@ void LevellingSession::ForgetLearning() {
 
 bool LevellingSession::IsResponsive() {
     return thread_ != nullptr && thread_->IsResponsive();
+}
+
+bool LevellingSession::MayRest() const {
+    return IsReady() && SilenceHasSettled(decision_, silentAvgVolTime_, blockPeriodMs_);
 }
 
 void LevellingSession::RunGlideCycle() {

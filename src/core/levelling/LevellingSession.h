@@ -26,6 +26,9 @@ struct CapturedBlock {
     ChannelPair Channels = nullptr;
     // Loopback capture hears the mix before the master volume, a stereo mixer after it.
     bool Loopback = false;
+    // Block periods that passed before this block while capture rested (nothing
+    // played): they count as the silent blocks they stand for.
+    std::int32_t RestedBlocks = 0;
 };
 
 // The settings that apply to one block.
@@ -107,6 +110,9 @@ public:
     void ForgetLearning();
     // The volume thread runs and its cycles keep coming.
     bool IsResponsive();
+    // Silent blocks would now change nothing but the silence count (volume held,
+    // learning cleared), so capture may rest while nothing plays.
+    bool MayRest() const;
     // One cycle of the volume thread, for a driver with GlideCycles::Driven.
     void RunGlideCycle();
 
@@ -132,6 +138,8 @@ private:
     ScaledBlock loopbackCopy_;
     std::int32_t currentVolume_ = 0;
     std::int32_t blockPeriodMs_ = 0;
+    // The silent time of the last levelled block.
+    std::int32_t silentAvgVolTime_ = 0;
     std::uint32_t startVolume_ = 0;
     std::vector<std::uint32_t> startChannelVolumes_; // the device's own values; empty if unread
     std::uint32_t startMute_ = 0;

@@ -81,6 +81,35 @@ std::int32_t QuietPercent(std::int32_t count, ChannelPair channels, std::int32_t
     return static_cast<std::int32_t>(quiet * 100 / count);
 }
 
+bool CountQuietBlock(DecisionState& state, std::int32_t silentAvgVolTime,
+                     std::int32_t blockPeriodMs, VolumeGlideThread& thread) {
+    // Silence: hold the volume after a second, forget the learning after the
+    // set silent time. From the pause on the counter advances by two per block.
+    ++state.SilentBlocks;
+    if (silentAvgVolTime > 0 && silentAvgVolTime * 1000 / blockPeriodMs < state.SilentBlocks) {
+        state.AiHistogram.Clear();
+        return true;
+    }
+    if (1000 / blockPeriodMs < state.SilentBlocks) {
+        ++state.SilentBlocks;
+        thread.SetActive(false);
+        return true;
+    }
+    return false;
+}
+
+bool SilenceHasSettled(const DecisionState& state, std::int32_t silentAvgVolTime,
+                       std::int32_t blockPeriodMs) {
+    if (blockPeriodMs <= 0) {
+        return false;
+    }
+    // Cleared already; or, with clearing off, held already.
+    if (silentAvgVolTime > 0) {
+        return silentAvgVolTime * 1000 / blockPeriodMs < state.SilentBlocks;
+    }
+    return 1000 / blockPeriodMs + 1 < state.SilentBlocks;
+}
+
 VolumeDecision DecideVolume(const DecisionInput& in, DecisionState& state,
                             VolumeGlideThread& thread, KalmanFilter& VolumeKalman) {
     VolumeDecision result;
@@ -99,18 +128,9 @@ VolumeDecision DecideVolume(const DecisionInput& in, DecisionState& state,
     thread.SetDownParam(65 - in.Settings.DownSpeedValue);
     thread.SetUpParam(513 - in.Settings.UpSpeedValue);
 
-    // Silence: hold the volume after a second, forget the learning after the
-    // set silent time. From the pause on the counter advances by two per block.
-    const bool quiet = quietPercent >= QuietBlockPercent;
-    state.SilentBlocks = quiet ? state.SilentBlocks + 1 : 0;
-    if (quiet && in.Settings.SilentAvgVolTime > 0 &&
-        in.Settings.SilentAvgVolTime * 1000 / in.BlockPeriodMs < state.SilentBlocks) {
-        state.AiHistogram.Clear();
-        return result;
-    }
-    if (quiet && 1000 / in.BlockPeriodMs < state.SilentBlocks) {
-        ++state.SilentBlocks;
-        thread.SetActive(false);
+    if (quietPercent < QuietBlockPercent) {
+        state.SilentBlocks = 0;
+    } else if (CountQuietBlock(state, in.Settings.SilentAvgVolTime, in.BlockPeriodMs, thread)) {
         return result;
     }
 

@@ -88,6 +88,17 @@ struct VolumeDecision {
 VolumeDecision DecideVolume(const DecisionInput& in, DecisionState& state,
                             VolumeGlideThread& thread, KalmanFilter& VolumeKalman);
 
+// A quiet block's part of the decision: counts it and, after a second of them,
+// holds the volume, and after the silent time (seconds, 0 or less: never) clears
+// the learning. True when the decision stops there.
+bool CountQuietBlock(DecisionState& state, std::int32_t silentAvgVolTime,
+                     std::int32_t blockPeriodMs, VolumeGlideThread& thread);
+
+// True when further quiet blocks would change nothing but the count: the volume
+// is held and the learning cleared (or clearing is off).
+bool SilenceHasSettled(const DecisionState& state, std::int32_t silentAvgVolTime,
+                       std::int32_t blockPeriodMs);
+
 // Percentage of left-channel samples whose content is quieter than 64 in
 // magnitude. A sample heard at `heardAtVolume` of `volumeMax` is quiet when
 // |s| × volumeMax < 64 × heardAtVolume; at volume 0 every sample is quiet.

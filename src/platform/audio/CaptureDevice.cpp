@@ -21,24 +21,10 @@ CaptureDevice::~CaptureDevice() {
     CaptureDevice::Close();
 }
 
-void CaptureDevice::BlockTimerTimer() {
-    if (BlockTimer == nullptr) {
+void CaptureDevice::DeliverBlock() {
+    if (!Initialised) {
         return;
     }
-    BlockTimer->stop();
-    // Restarts the timer also when the receiver throws; the receiver may have
-    // closed the device meanwhile, so look again.
-    struct Rearm {
-        CaptureDevice& device;
-        ~Rearm() {
-            device.Delivering = false;
-            if (device.BlockTimer != nullptr) {
-                device.BlockTimer->start();
-            }
-        }
-    } rearm{*this};
-    Delivering = true;
-
     bool ready = false;
     {
         std::lock_guard lock(HandOver);
@@ -53,6 +39,8 @@ void CaptureDevice::BlockTimerTimer() {
     if (ready && OnBlock && GetBlock(count, channels)) {
         OnBlock(this, count, channels);
     }
+    // The receiver may have closed the device meanwhile; then nothing rests.
+    RestIfIdle();
 }
 
 bool CaptureDevice::GetBlock(std::int32_t& count, ChannelPair& channels) {
@@ -68,22 +56,28 @@ bool CaptureDevice::Init() {
     Format = Pcm16Format(44100, 2, 18);
     Recording = false;
     OnBlock = nullptr;
-    FreeBlockTimer();
-    BlockTimer = std::make_unique<QTimer>();
-    BlockTimer->setInterval(BlockPeriodMs / 4);
-    QObject::connect(BlockTimer.get(), &QTimer::timeout, [this] { BlockTimerTimer(); });
+    Initialised = true;
     Flags = 0;
     AwaitingFirstBuffer = false;
     return true;
 }
 
 bool CaptureDevice::Start() {
-    if (BlockTimer == nullptr) {
+    if (!Initialised) {
         ErrorText = "The capture device was started before it was initialised";
         return false;
     }
     // A second Start replaces the running capture instead of leaking it.
     Stream.reset();
+    if (!OpenStream()) {
+        return false;
+    }
+    StartWatchingOutput();
+    qCInfo(levoraAudio, "stereo mixer capture started");
+    return true;
+}
+
+bool CaptureDevice::OpenStream() {
     std::unique_ptr<CaptureStream> stream = StreamFactory();
     Status opened = Fail("no capture stream");
     if (stream != nullptr) {
@@ -97,11 +91,10 @@ bool CaptureDevice::Start() {
         return false;
     }
     Stream = std::move(stream);
-    BlockTimer->start();
-    Flags |= kRunning;
+    // Also ends the wait of a Close that let this start run.
+    Flags = kRunning;
     LastArrivalTick = Tick_();
     AwaitingFirstBuffer = true;
-    qCInfo(levoraAudio, "stereo mixer capture started");
     return true;
 }
 
@@ -119,9 +112,18 @@ void CaptureDevice::OnBufferDone(const std::uint8_t* bytes, std::int32_t count) 
     try {
         PublishRaw(bytes, static_cast<std::size_t>(count > 0 ? count : 0));
         SplitInterleaved16(bytes, count, (*Slots)[static_cast<std::size_t>(WriteSlot)]);
-        std::lock_guard lock(HandOver);
-        std::swap(WriteSlot, ReadySlot);
-        BlockReady = true;
+        bool wake = false;
+        {
+            std::lock_guard lock(HandOver);
+            std::swap(WriteSlot, ReadySlot);
+            // One wake per waiting block: a newer block replaces it unseen.
+            wake = !BlockReady;
+            BlockReady = true;
+        }
+        if (wake) {
+            QMetaObject::invokeMethod(
+                WakeTarget.get(), [this] { DeliverBlock(); }, Qt::QueuedConnection);
+        }
     } catch (...) {
         // Nothing may escape into the sound server's thread; the device goes quiet
         // and the capture watch restarts it.
@@ -145,16 +147,24 @@ StereoSampleBlock& CaptureDevice::DeliveryBlock() {
 
 bool CaptureDevice::Close() {
     try {
+        StopWatchingOutput();
         Flags &= static_cast<std::uint8_t>(~kRunning);
-        FreeBlockTimer();
-        if (Stream != nullptr) {
+        Initialised = false;
+        // Taken before the wait, which lets events run: a Close among them finds
+        // nothing left to stop, and a Start among them is not undone below.
+        std::unique_ptr<CaptureStream> stream = std::move(Stream);
+        if (stream != nullptr) {
             WaitForHandlerAcknowledgement();
-            Stream->Stop();
-            Stream.reset();
+            stream->Stop();
+            stream.reset();
             qCInfo(levoraAudio, "stereo mixer capture stopped");
         }
-        Flags = 0;
-        AwaitingFirstBuffer = false;
+        if (Stream == nullptr) {
+            Flags = 0;
+            AwaitingFirstBuffer = false;
+            std::lock_guard lock(HandOver);
+            BlockReady = false;
+        }
         return true;
     } catch (...) {
         qCWarning(levoraAudio, "stereo mixer capture did not close: %s",
@@ -188,8 +198,95 @@ void CaptureDevice::FreeTimer(std::unique_ptr<QTimer>& timer, bool inItsOwnEvent
     }
 }
 
-void CaptureDevice::FreeBlockTimer() {
-    FreeTimer(BlockTimer, Delivering);
+void CaptureDevice::SetOutputActivity(OutputActivityFactory watch) {
+    ActivityFactory = std::move(watch);
+}
+
+void CaptureDevice::SetRestCondition(std::function<bool()> mayRest) {
+    MayRest = std::move(mayRest);
+}
+
+void CaptureDevice::StartWatchingOutput() {
+    StopWatchingOutput();
+    if (!ActivityFactory) {
+        return;
+    }
+    const std::uint64_t generation = WatchGeneration;
+    Activity = ActivityFactory([this, generation](bool playing) {
+        QMetaObject::invokeMethod(
+            WakeTarget.get(),
+            [this, generation, playing] {
+                if (generation == WatchGeneration) {
+                    OnOutputPlaying(playing);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CaptureDevice::StopWatchingOutput() {
+    Activity.reset();
+    ++WatchGeneration;
+    OutputPlaying = true;
+    Resting = false;
+    RestedBlocks = 0;
+}
+
+void CaptureDevice::OnOutputPlaying(bool playing) {
+    OutputPlaying = playing;
+    if (playing) {
+        EndRest("something plays");
+    }
+}
+
+void CaptureDevice::EndRest(const char* why) {
+    if (!Resting) {
+        return;
+    }
+    Resting = false;
+    const Tick rested = Tick_() - RestStartTick;
+    RestedBlocks += static_cast<std::int32_t>(rested / static_cast<Tick>(BlockPeriodMs));
+    LastArrivalTick = Tick_();
+    AwaitingFirstBuffer = true;
+    if (ResumeCapture()) {
+        qCInfo(levoraAudio, "capture resumed: %s (rested %u ms)", why,
+               static_cast<unsigned>(rested));
+    }
+}
+
+void CaptureDevice::RestIfIdle() {
+    // A recording keeps its silences.
+    if (OutputPlaying || Resting || Recording || Activity == nullptr || !MayRest || !MayRest()) {
+        return;
+    }
+    if (PauseCapture()) {
+        Resting = true;
+        RestStartTick = Tick_();
+        qCInfo(levoraAudio, "capture rests: nothing plays");
+    }
+}
+
+bool CaptureDevice::IsRestingHealthily() {
+    return Resting && Activity != nullptr && Activity->IsHealthy();
+}
+
+std::int32_t CaptureDevice::TakeRestedBlocks() {
+    return std::exchange(RestedBlocks, 0);
+}
+
+bool CaptureDevice::PauseCapture() {
+    Flags &= static_cast<std::uint8_t>(~kRunning);
+    std::unique_ptr<CaptureStream> stream = std::move(Stream);
+    if (stream != nullptr) {
+        stream->Stop();
+    }
+    std::lock_guard lock(HandOver);
+    BlockReady = false;
+    return true;
+}
+
+bool CaptureDevice::ResumeCapture() {
+    return OpenStream();
 }
 
 bool CaptureDevice::StartRecording() {
@@ -204,10 +301,13 @@ bool CaptureDevice::BeginRecording(const WaveFormatRecord& format) {
         qCWarning(levoraRecording, "recording did not start: %s", ErrorText.c_str());
         return false;
     }
-    std::lock_guard lock(HandOver);
-    Spool = std::move(*spool);
-    Recording = true;
+    {
+        std::lock_guard lock(HandOver);
+        Spool = std::move(*spool);
+        Recording = true;
+    }
     qCInfo(levoraRecording, "recording into %s", Spool->Path().c_str());
+    EndRest("recording");
     return true;
 }
 
@@ -284,6 +384,9 @@ bool CaptureDevice::SetOnBlock(TSampleBlockEvent onBlock) {
 }
 
 bool CaptureDevice::IsAlive() {
+    if (Resting) {
+        return IsRestingHealthily();
+    }
     // Until the first buffer, LastArrivalTick is the tick of Start.
     const std::uint32_t limit = AwaitingFirstBuffer ? kStartupGraceMs : 4 * BlockPeriodMs;
     return WithinMs(Tick_(), LastArrivalTick, limit);

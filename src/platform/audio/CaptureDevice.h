@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/CaptureStream.h"
+#include "platform/audio/OutputActivity.h"
 #include "platform/recording/RecordingFolder.h"
 #include "core/audio/StereoSampleBlock.h"
 #include "core/audio/WavFile.h"
@@ -29,9 +30,14 @@ using TSampleBlockEvent =
 // The capture device: its virtual operations are what every capture source offers,
 // and it is itself the "stereo mixer" source, recording the sound server's default
 // source in 125 ms buffers through the streams `streamFactory` makes. Buffers
-// complete on the capture stream's thread; the newest block waits in a mailbox
-// until the 31 ms BlockTimer hands it over on the main thread. Recordings are
+// complete on the capture stream's thread; the newest block waits in a mailbox,
+// and its completion wakes the main thread, which hands it over. Recordings are
 // spooled in `recordings` while they run.
+//
+// While nothing plays into the output, nothing is recorded and the owner's rest
+// condition holds, the capture rests (stopped, so the sound server can suspend
+// the output) until something plays or a recording starts; the block periods it
+// rested are handed to the owner.
 class CaptureDevice {
 public:
     // The sound comes in blocks of this length.
@@ -43,7 +49,9 @@ public:
     CaptureDevice(const CaptureDevice&) = delete;
     CaptureDevice& operator=(const CaptureDevice&) = delete;
 
-    virtual void BlockTimerTimer();
+    // Hands the waiting block, if any, to the notification; runs on the main thread
+    // when a buffer completes.
+    virtual void DeliverBlock();
     virtual bool GetBlock(std::int32_t& count, ChannelPair& channels);
     virtual bool Init();
     virtual bool Close();
@@ -58,6 +66,15 @@ public:
     virtual bool SaveRecording(const std::string& fileName);
     virtual bool IsAlive();
     virtual std::int32_t IsLoopback();
+
+    // Where the device learns whether anything plays into the output it hears;
+    // without a watch it never rests. Takes effect at the next Start.
+    void SetOutputActivity(OutputActivityFactory watch);
+    // Asked after each delivered block while nothing plays: may the capture rest?
+    void SetRestCondition(std::function<bool()> mayRest);
+    bool IsResting() const { return Resting; }
+    // Block periods that passed while the capture rested, since the last call.
+    std::int32_t TakeRestedBlocks();
 
     // A copy taken under the hand-over lock.
     std::vector<std::uint8_t> GetLatestRaw() const;
@@ -84,12 +101,24 @@ protected:
     StereoSampleBlock& DeliveryBlock();
     // Stops and frees a timer; one freed from inside its own event goes later.
     static void FreeTimer(std::unique_ptr<QTimer>& timer, bool inItsOwnEvent);
+    // After Start and before Close: follow whether anything plays.
+    void StartWatchingOutput();
+    void StopWatchingOutput();
+    // After a delivered block: rests when nothing plays and the owner agrees.
+    void RestIfIdle();
+    // A resting device is alive while its watch still hears the sound server.
+    bool IsRestingHealthily();
+    // Stop and restart the capture for a rest; false when it did not happen.
+    virtual bool PauseCapture();
+    virtual bool ResumeCapture();
     // Starts a new spool for sound in `format`, dropping the previous recording.
     bool BeginRecording(const WaveFormatRecord& format);
 
     std::string ErrorText;
     TSampleBlockEvent OnBlock;
-    std::unique_ptr<QTimer> BlockTimer;
+    // Receives wakes from other threads on the main thread; outlives every stream,
+    // client and watch, and takes their late wakes with it.
+    const std::unique_ptr<QObject> WakeTarget = std::make_unique<QObject>();
     TickSource Tick_;
     std::atomic<Tick> LastArrivalTick{0};
     std::atomic<bool> AwaitingFirstBuffer{false};
@@ -103,12 +132,25 @@ private:
     static constexpr std::uint8_t kClosing = 2;
 
     void WaitForHandlerAcknowledgement();
-    void FreeBlockTimer();
+    bool OpenStream();
+    void OnOutputPlaying(bool playing);
+    // Captures again after a rest, which counts the block periods it lasted.
+    void EndRest(const char* why);
 
     CaptureStreamFactory StreamFactory;
     std::unique_ptr<CaptureStream> Stream;
     std::atomic<std::uint8_t> Flags{0};
-    bool Delivering = false;
+    bool Initialised = false;
+
+    OutputActivityFactory ActivityFactory;
+    std::function<bool()> MayRest;
+    std::unique_ptr<OutputActivity> Activity;
+    // Tells apart the answers of a watch that has ended meanwhile.
+    std::uint64_t WatchGeneration = 0;
+    bool OutputPlaying = true;
+    bool Resting = false;
+    Tick RestStartTick = 0;
+    std::int32_t RestedBlocks = 0;
 
     // Three block slots: the handler fills `WriteSlot` alone, then swaps it with
     // `ReadySlot` under the lock; delivery swaps `ReadySlot` with `DeliverSlot`.

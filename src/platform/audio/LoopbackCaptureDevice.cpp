@@ -111,6 +111,7 @@ bool LoopbackCaptureDevice::Start() {
     Started = true;
     LastArrivalTick = Tick_();
     CaptureTimer->start();
+    StartWatchingOutput();
     qCInfo(levoraAudio, "loopback capture started: %d Hz, %d channels", SampleRate, Channels);
     return true;
 }
@@ -120,12 +121,17 @@ bool LoopbackCaptureDevice::StartRecording() {
 }
 
 bool LoopbackCaptureDevice::Close() {
+    StopWatchingOutput();
     if (CaptureTimer != nullptr) {
         CaptureTimer->stop();
     }
+    // Taken before stopping, which may let events run: a Close among them finds
+    // nothing left to stop, and an Init among them is not undone below.
+    const std::unique_ptr<LoopbackClient> client = std::move(Client);
+    const std::uint64_t generation = ++ClientGeneration;
     bool stopped = true;
-    if (Client != nullptr) {
-        if (const Status stop = Client->Stop(); !stop) {
+    if (client != nullptr) {
+        if (const Status stop = client->Stop(); !stop) {
             ErrorText = kLoopbackStopFailedText;
             qCWarning(levoraAudio, "loopback capture did not stop: %s", stop.error().c_str());
             stopped = false;
@@ -134,11 +140,43 @@ bool LoopbackCaptureDevice::Close() {
         }
     }
     // Released also after a failed stop, so the next Init and Start begin afresh.
-    ReleaseAll();
+    if (generation == ClientGeneration) {
+        ReleaseAll();
+    }
     return stopped;
 }
 
+bool LoopbackCaptureDevice::PauseCapture() {
+    if (Client == nullptr || CaptureTimer == nullptr) {
+        return false;
+    }
+    if (const Status stop = Client->Stop(); !stop) {
+        qCWarning(levoraAudio, "loopback capture did not pause: %s", stop.error().c_str());
+        return false;
+    }
+    CaptureTimer->stop();
+    return true;
+}
+
+bool LoopbackCaptureDevice::ResumeCapture() {
+    if (Client == nullptr || CaptureTimer == nullptr) {
+        ErrorFlag = true;
+        return false;
+    }
+    if (const Status start = Client->Start(); !start) {
+        // Not alive: the capture watch restarts it.
+        ErrorFlag = true;
+        qCWarning(levoraAudio, "loopback capture did not resume: %s", start.error().c_str());
+        return false;
+    }
+    CaptureTimer->start(NextEventDelayMs(GatherResult::Complete));
+    return true;
+}
+
 bool LoopbackCaptureDevice::IsAlive() {
+    if (IsResting()) {
+        return IsRestingHealthily();
+    }
     return !ErrorFlag;
 }
 
@@ -179,7 +217,7 @@ int LoopbackCaptureDevice::NextEventDelayMs(GatherResult delivered) {
 
 void LoopbackCaptureDevice::OnBlockWaiting() {
     // A wake that was overtaken (an event took the block meanwhile) is dropped.
-    if (!Started || Client == nullptr || CaptureTimer == nullptr || InCaptureEvent ||
+    if (!Started || IsResting() || Client == nullptr || CaptureTimer == nullptr || InCaptureEvent ||
         Client->WaitingFrames() < BlockFrames()) {
         return;
     }
@@ -195,7 +233,7 @@ void LoopbackCaptureDevice::OnBlockWaiting() {
 }
 
 void LoopbackCaptureDevice::CaptureTimerTimer() {
-    if (CaptureTimer == nullptr || InCaptureEvent) {
+    if (CaptureTimer == nullptr || InCaptureEvent || IsResting()) {
         return;
     }
     CaptureTimer->stop();
@@ -244,6 +282,7 @@ void LoopbackCaptureDevice::CaptureTimerTimer() {
         // The receiver may have closed or reopened the device meanwhile.
         if (CaptureTimer != nullptr && generation == ClientGeneration) {
             CaptureTimer->start(NextEventDelayMs(result));
+            RestIfIdle();
         }
     } catch (...) {
         ErrorFlag = true;

@@ -36,6 +36,8 @@ public:
 private:
     class GatherHost;
 
+    bool PauseCapture() override;
+    bool ResumeCapture() override;
     void ReleaseAll();
     void FreeCaptureTimer();
     void OnBlockWaiting();
@@ -56,8 +58,6 @@ private:
     WaveFormatRecord WavFormat;
     std::unique_ptr<QTimer> CaptureTimer;
     bool InCaptureEvent = false;
-    // Receives the client's wakes on the main thread; outlives every client.
-    std::unique_ptr<QObject> WakeTarget = std::make_unique<QObject>();
 };
 
 } // namespace levora

@@ -95,6 +95,64 @@ TEST_F(Levelling, AStoppedSessionLevelsAgainOnceResumed) {
     session.Close();
 }
 
+// Capture rests in a pause once silent blocks change nothing more, and the block
+// periods it rested are handed in with the next block: the session must then end
+// up where the same silent blocks one by one would have left it.
+TEST_F(Levelling, RestedBlocksCountAsTheSilentBlocksTheyStandFor) {
+    struct Run {
+        std::shared_ptr<MemoryPlaybackDevice> device = std::make_shared<MemoryPlaybackDevice>();
+        MasterVolume volume{MemoryEndpointVolumeFactory(
+            std::make_shared<std::shared_ptr<MemoryPlaybackDevice>>(device))};
+        LevellingSession session{volume, [] { return Tick{0}; }, GlideCycles::Driven};
+    };
+    const std::vector<std::int32_t> zeros(kFrames, 0);
+    const std::int32_t* silentPair[2] = {zeros.data(), zeros.data()};
+    const CapturedBlock silent{.Count = kFrames, .Channels = silentPair};
+    constexpr int kPauseBlocks = 200;
+    for (const std::int32_t silentTime : {0, 1, 2, 9}) {
+        LevellingSettings settings;
+        settings.Decision.AiOn = true;
+        settings.Decision.SilentAvgVolTime = silentTime;
+        Run blockByBlock;
+        Run resting;
+        for (Run* run : {&blockByBlock, &resting}) {
+            run->device->level = 0.5;
+            run->session.Open();
+            run->session.Start();
+            for (int i = 0; i < 20; ++i) {
+                run->session.Deliver({.Count = kFrames, .Channels = Sine(20000)}, settings);
+            }
+            EXPECT_FALSE(run->session.MayRest()) << silentTime;
+        }
+        for (int i = 0; i < kPauseBlocks; ++i) {
+            blockByBlock.session.Deliver(silent, settings);
+        }
+        int heard = 0;
+        while (!resting.session.MayRest() && heard < kPauseBlocks) {
+            resting.session.Deliver(silent, settings);
+            ++heard;
+        }
+        ASSERT_LT(heard, kPauseBlocks) << silentTime;
+        // By then the volume is held and the learning cleared, where they apply.
+        EXPECT_EQ(resting.session.GlideThread()->IsActive(), silentTime == 1) << silentTime;
+        EXPECT_EQ(resting.session.AiHistogram().TotalCount() == 0, silentTime > 0) << silentTime;
+
+        CapturedBlock loud{.Count = kFrames, .Channels = Sine(20000)};
+        const LevelledBlock afterBlocks = blockByBlock.session.Deliver(loud, settings);
+        loud.RestedBlocks = kPauseBlocks - heard;
+        const LevelledBlock afterRest = resting.session.Deliver(loud, settings);
+        EXPECT_EQ(afterRest.Decision.PushedTarget, afterBlocks.Decision.PushedTarget) << silentTime;
+        EXPECT_EQ(afterRest.Decision.Proposal, afterBlocks.Decision.Proposal) << silentTime;
+        EXPECT_EQ(resting.session.AiHistogram().TotalCount(),
+                  blockByBlock.session.AiHistogram().TotalCount())
+            << silentTime;
+        EXPECT_FALSE(resting.session.MayRest());
+        for (Run* run : {&blockByBlock, &resting}) {
+            run->session.Close();
+        }
+    }
+}
+
 // A program left alone holds the volume just as volume control off does: no
 // target reaches the volume thread, which stops gliding, until the hold ends.
 TEST_F(Levelling, AHoldDecidesAsVolumeControlOff) {

@@ -2,10 +2,12 @@
 #include "platform/recording/posix/PosixRecordingFolder.h"
 
 #include "FakeCaptureStream.h"
+#include "FakeOutputActivity.h"
 #include "TemporaryFolder.h"
 #include "QtTestApplication.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,6 +19,7 @@
 using namespace levora;
 using levora::testing::AsString;
 using levora::testing::FakeCaptureLine;
+using levora::testing::WatchOutputOf;
 using levora::testing::FilesIn;
 using levora::testing::ReadAll;
 using levora::testing::TemporaryFolder;
@@ -82,7 +85,7 @@ TEST_F(nsAudioDeviceTest, AFullBufferBecomesOneBlockOfWholeFrames) {
     ASSERT_TRUE(line_->Complete(Interleaved(
         22050, [](std::int32_t i) { return i == 1 ? -32768 : i; },
         [](std::int32_t i) { return -i - 1; })));
-    device_.BlockTimerTimer();
+    device_.DeliverBlock();
 
     ASSERT_EQ(deliveries_.size(), 1U);
     const Delivery& d = deliveries_[0];
@@ -99,9 +102,9 @@ TEST_F(nsAudioDeviceTest, AFullBufferBecomesOneBlockOfWholeFrames) {
 TEST_F(nsAudioDeviceTest, AnEmptyBufferIsDeliveredAsABlockOfNoFrames) {
     StartCollecting();
     ASSERT_TRUE(line_->Complete(Constant(22050, 100)));
-    device_.BlockTimerTimer();
+    device_.DeliverBlock();
     ASSERT_TRUE(line_->Complete({}));
-    device_.BlockTimerTimer();
+    device_.DeliverBlock();
 
     ASSERT_EQ(deliveries_.size(), 2U);
     EXPECT_EQ(deliveries_[1].count, 0);
@@ -112,8 +115,8 @@ TEST_F(nsAudioDeviceTest, OnlyTheNewestOfTwoBlocksIsDeliveredAndOnlyOnce) {
     StartCollecting();
     ASSERT_TRUE(line_->Complete(Constant(400, 1)));
     ASSERT_TRUE(line_->Complete(Constant(800, 2)));
-    device_.BlockTimerTimer();
-    device_.BlockTimerTimer();
+    device_.DeliverBlock();
+    device_.DeliverBlock();
 
     ASSERT_EQ(deliveries_.size(), 1U);
     EXPECT_EQ(deliveries_[0].count, 200);
@@ -121,7 +124,7 @@ TEST_F(nsAudioDeviceTest, OnlyTheNewestOfTwoBlocksIsDeliveredAndOnlyOnce) {
     EXPECT_EQ(deliveries_[0].right[199], -2);
 }
 
-TEST_F(nsAudioDeviceTest, TheBlockTimerDeliversOnTheMainThread) {
+TEST_F(nsAudioDeviceTest, ACompletedBufferIsDeliveredOnTheMainThread) {
     StartCollecting();
     std::thread([this] { line_->Complete(Constant(400, 3)); }).join();
     QElapsedTimer waited;
@@ -145,10 +148,10 @@ TEST_F(nsAudioDeviceTest, DeliveredBlocksAreNeverTorn) {
         done = true;
     });
     while (!done) {
-        device_.BlockTimerTimer();
+        device_.DeliverBlock();
     }
     producer.join();
-    device_.BlockTimerTimer();
+    device_.DeliverBlock();
 
     ASSERT_FALSE(deliveries_.empty());
     for (const Delivery& d : deliveries_) {
@@ -167,7 +170,7 @@ TEST_F(nsAudioDeviceTest, InitForgetsANotificationSetBeforeIt) {
     ASSERT_TRUE(device_.Init());
     ASSERT_TRUE(device_.Start());
     ASSERT_TRUE(line_->Complete(Constant(400, 1)));
-    device_.BlockTimerTimer();
+    device_.DeliverBlock();
     EXPECT_TRUE(deliveries_.empty());
 }
 
@@ -230,7 +233,7 @@ TEST_F(nsAudioDeviceTest, ABufferArrivingDuringCloseIsOnlyAcknowledged) {
     EXPECT_TRUE(device_.Close());
     late.join();
     EXPECT_EQ(device_.GetLatestRaw().size(), 400U);
-    device_.BlockTimerTimer();
+    device_.DeliverBlock();
     EXPECT_TRUE(deliveries_.empty());
 }
 
@@ -256,7 +259,7 @@ TEST_F(nsAudioDeviceTest, RestartAfterCloseCapturesAgain) {
     ASSERT_TRUE(device_.Close());
     StartCollecting();
     ASSERT_TRUE(line_->Complete(Constant(400, 4)));
-    device_.BlockTimerTimer();
+    device_.DeliverBlock();
     ASSERT_EQ(deliveries_.size(), 1U);
     EXPECT_EQ(line_->Opens(), 2);
 }
@@ -314,10 +317,112 @@ TEST_F(nsAudioDeviceTest, ClosingFromInsideADeliveryIsSafe) {
     });
     ASSERT_TRUE(device_.Start());
     ASSERT_TRUE(line_->Complete(Constant(400, 1)));
-    device_.BlockTimerTimer();
+    device_.DeliverBlock();
     EXPECT_EQ(deliveries_.size(), 1U);
     EXPECT_FALSE(line_->IsOpen());
     QCoreApplication::processEvents();
+}
+
+// The restart timer may fire while the menu's restart waits in Close: the inner
+// Close must not leave the outer one holding a stream that is gone.
+TEST_F(nsAudioDeviceTest, ACloseRunningWhileAnotherWaitsLeavesOneClosedDevice) {
+    StartCollecting();
+    bool innerClosed = false;
+    QTimer::singleShot(0, [this, &innerClosed] { innerClosed = device_.Close(); });
+    EXPECT_TRUE(device_.Close());
+    EXPECT_TRUE(innerClosed);
+    EXPECT_FALSE(line_->IsOpen());
+
+    StartCollecting();
+    EXPECT_EQ(line_->Opens(), 2);
+    ASSERT_TRUE(line_->Complete(Constant(400, 4)));
+    device_.DeliverBlock();
+    ASSERT_EQ(deliveries_.size(), 1U);
+    EXPECT_EQ(deliveries_[0].left[0], 4);
+}
+
+// While nothing plays the capture stops, once the levelling has learnt all that
+// silent blocks teach; it is not dead meanwhile, and it captures again as soon as
+// something plays, with the block periods it rested to hand.
+TEST_F(nsAudioDeviceTest, WhileNothingPlaysTheCaptureRestsUntilSomethingPlays) {
+    bool mayRest = false;
+    const auto output = WatchOutputOf(device_, [&mayRest] { return mayRest; });
+    StartCollecting();
+    ASSERT_TRUE(output->Tell(false));
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(line_->Complete(Constant(400, 1)));
+    device_.DeliverBlock();
+    EXPECT_TRUE(line_->IsOpen()) << "the levelling still wants silent blocks";
+    mayRest = true;
+    ASSERT_TRUE(line_->Complete(Constant(400, 2)));
+    device_.DeliverBlock();
+    EXPECT_EQ(deliveries_.size(), 2U);
+    EXPECT_FALSE(line_->IsOpen());
+    EXPECT_TRUE(device_.IsResting());
+
+    *now_ += 10 * CaptureDevice::BlockPeriodMs + 60;
+    EXPECT_TRUE(device_.IsAlive()) << "resting on purpose, not dead";
+    output->healthy = false;
+    EXPECT_FALSE(device_.IsAlive()) << "a watch that lost the server wakes nobody";
+    output->healthy = true;
+
+    ASSERT_TRUE(output->Tell(true));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(device_.IsResting());
+    EXPECT_EQ(line_->Opens(), 2);
+    EXPECT_EQ(device_.TakeRestedBlocks(), 10);
+    EXPECT_EQ(device_.TakeRestedBlocks(), 0);
+    ASSERT_TRUE(line_->Complete(Constant(400, 3)));
+    device_.DeliverBlock();
+    ASSERT_EQ(deliveries_.size(), 3U);
+    EXPECT_EQ(deliveries_[2].left[0], 3);
+}
+
+// A recording keeps its silences: it ends a rest and none begins while it runs.
+TEST_F(nsAudioDeviceTest, NoRestWhileRecording) {
+    const auto output = WatchOutputOf(device_, [] { return true; });
+    StartCollecting();
+    ASSERT_TRUE(output->Tell(false));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(line_->Complete(Constant(400, 1)));
+    device_.DeliverBlock();
+    ASSERT_TRUE(device_.IsResting());
+
+    ASSERT_TRUE(device_.StartRecording()) << device_.GetErrorText();
+    EXPECT_FALSE(device_.IsResting());
+    EXPECT_TRUE(line_->IsOpen());
+    ASSERT_TRUE(line_->Complete(Constant(400, 2)));
+    device_.DeliverBlock();
+    EXPECT_FALSE(device_.IsResting());
+
+    ASSERT_TRUE(device_.StopRecording());
+    ASSERT_TRUE(line_->Complete(Constant(400, 3)));
+    device_.DeliverBlock();
+    EXPECT_TRUE(device_.IsResting());
+}
+
+// A restart while resting begins afresh: capturing, and deaf to the old watch.
+TEST_F(nsAudioDeviceTest, ARestartEndsTheRest) {
+    const auto output = WatchOutputOf(device_, [] { return true; });
+    StartCollecting();
+    const OutputActivityListener oldWatch = output->listener;
+    ASSERT_TRUE(output->Tell(false));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(line_->Complete(Constant(400, 1)));
+    device_.DeliverBlock();
+    ASSERT_TRUE(device_.IsResting());
+
+    ASSERT_TRUE(device_.Close());
+    EXPECT_FALSE(output->listener) << "the watch ends with the capture";
+    oldWatch(false);
+    StartCollecting();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(output->watches, 2);
+    EXPECT_FALSE(device_.IsResting());
+    ASSERT_TRUE(line_->Complete(Constant(400, 2)));
+    device_.DeliverBlock();
+    EXPECT_TRUE(line_->IsOpen()) << "an answer of the old watch was taken";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/recording/posix/PosixRecordingFolder.h"
 
 #include "FakeLoopbackClient.h"
+#include "FakeOutputActivity.h"
 #include "QtTestApplication.h"
 #include "TemporaryFolder.h"
 
@@ -16,6 +17,7 @@
 
 using namespace levora;
 using levora::testing::FakeLoopbackLine;
+using levora::testing::WatchOutputOf;
 
 namespace {
 
@@ -236,4 +238,52 @@ TEST_F(nsLoopbackAudioTest, ADeviceClosedWhileItWaitsForSoundDeliversNothing) {
     RunEvent();
     EXPECT_TRUE(deliveries_.empty());
     EXPECT_FALSE(line_->open);
+}
+
+TEST_F(nsLoopbackAudioTest, ACloseRunningWhileAnotherStopsTheClientLeavesOneClosedDevice) {
+    StartCollecting();
+    bool innerClosed = false;
+    line_->onStop = [this, &innerClosed] {
+        line_->onStop = nullptr;
+        innerClosed = device_.Close();
+    };
+    EXPECT_TRUE(device_.Close());
+    EXPECT_TRUE(innerClosed);
+    EXPECT_EQ(line_->stops, 1);
+    EXPECT_FALSE(line_->open);
+
+    StartCollecting();
+    for (int i = 0; i < 13; ++i) {
+        line_->PushFloat(480, 0.5F);
+    }
+    RunEvent();
+    EXPECT_EQ(deliveries_.size(), 1U);
+}
+
+// The loopback client is stopped (corked) while resting, and its events deliver
+// nothing until something plays again.
+TEST_F(nsLoopbackAudioTest, WhileNothingPlaysTheClientRestsUntilSomethingPlays) {
+    const auto output = WatchOutputOf(device_, [] { return true; });
+    StartCollecting();
+    ASSERT_TRUE(output->Tell(false));
+    QCoreApplication::processEvents();
+    RunEvent();
+    ASSERT_EQ(deliveries_.size(), 1U) << "the silence is delivered first";
+    EXPECT_TRUE(device_.IsResting());
+    EXPECT_EQ(line_->stops, 1);
+
+    RunEvent();
+    EXPECT_EQ(deliveries_.size(), 1U);
+    EXPECT_TRUE(device_.IsAlive());
+
+    ASSERT_TRUE(output->Tell(true));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(line_->starts, 2);
+    EXPECT_EQ(device_.TakeRestedBlocks(), 1);
+    for (int i = 0; i < 13; ++i) {
+        line_->PushFloat(480, 0.5F);
+    }
+    RunEvent();
+    ASSERT_EQ(deliveries_.size(), 2U);
+    EXPECT_EQ(deliveries_[1].firstLeft, 16384);
 }
