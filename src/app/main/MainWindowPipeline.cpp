@@ -96,11 +96,10 @@ void MainWindow::DrawSpectrum(const LevelledBlock& block) {
     if (!block.Analysed || !DisplayActive) {
         return;
     }
-    DrawSpectrumBands(SpectrumBitmap,
-                      {.BandLevel = block.BandLevel,
-                       .TargetDb = TargetDb,
-                       .Loudness = &GlobalSettings.Loudness},
-                      PeakHold);
+    DrawSpectrumBands(
+        SpectrumBitmap,
+        {.BandLevel = block.BandLevel, .TargetDb = TargetDb, .Loudness = &GlobalSettings.Loudness},
+        PeakHold);
     SpectrumPaintBox->DrawBitmap(SpectrumBitmap);
 }
 

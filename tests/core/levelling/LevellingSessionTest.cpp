@@ -101,8 +101,8 @@ TEST_F(Levelling, AStoppedSessionLevelsAgainOnceResumed) {
 // back below `smallestStepDb`, on the driven clock.
 std::vector<double> VolumePathDb(double smallestStepDb) {
     auto device = std::make_shared<MemoryPlaybackDevice>();
-    MasterVolume volume(
-        MemoryEndpointVolumeFactory(std::make_shared<std::shared_ptr<MemoryPlaybackDevice>>(device)));
+    MasterVolume volume(MemoryEndpointVolumeFactory(
+        std::make_shared<std::shared_ptr<MemoryPlaybackDevice>>(device)));
     Tick now = 0;
     LevellingSession session(
         volume, [&now] { return now; }, GlideCycles::Driven);
@@ -124,7 +124,8 @@ std::vector<double> VolumePathDb(double smallestStepDb) {
             for (std::int32_t& sample : samples) {
                 const double t = static_cast<double>(frame++) / 48000.0;
                 const double swell = 0.6 + 0.4 * std::sin(2 * M_PI * 0.4 * t);
-                sample = static_cast<std::int32_t>(amplitude * swell * std::sin(2 * M_PI * 700 * t));
+                sample =
+                    static_cast<std::int32_t>(amplitude * swell * std::sin(2 * M_PI * 700 * t));
             }
             session.Deliver({.Count = kFrames, .Channels = pair, .Loopback = false}, {});
             std::uint32_t units = 0;

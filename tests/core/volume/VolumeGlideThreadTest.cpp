@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -82,6 +83,20 @@ int32_t DownParamFor(int32_t downSpeed) {
     return 65 - downSpeed;
 }
 
+// A ready thread on `fake` at the given speeds, after 127 targets of `target`.
+std::unique_ptr<VolumeGlideThread> ReadyThread(FakeDevice& fake, int32_t upSpeed, int32_t downSpeed,
+                                               int32_t target) {
+    auto t = std::make_unique<VolumeGlideThread>(fake.Access(), [] { return Tick{0}; });
+    t->SetBlockPeriod(125);
+    t->SetReady(true);
+    t->SetUpParam(UpParamFor(upSpeed));
+    t->SetDownParam(DownParamFor(downSpeed));
+    for (int i = 0; i < 127; ++i) {
+        t->PushTarget(target);
+    }
+    return t;
+}
+
 // One thread driven cycle by cycle on the test thread, which is the main thread.
 class VolumeCycle : public ::testing::Test {
 protected:
@@ -131,14 +146,8 @@ TEST_F(VolumeCycle, OneLogarithmicStepTowardsTheGoal) {
     for (const auto& c : cases) {
         FakeDevice fake;
         fake.Volume = c.Device;
-        VolumeGlideThread t(fake.Access(), [] { return Tick{0}; });
-        t.SetBlockPeriod(125);
-        t.SetReady(true);
-        t.SetUpParam(UpParamFor(c.UpSpeed));
-        t.SetDownParam(DownParamFor(c.DownSpeed));
-        for (int i = 0; i < 127; ++i) {
-            t.PushTarget(c.Target);
-        }
+        const auto glide = ReadyThread(fake, c.UpSpeed, c.DownSpeed, c.Target);
+        VolumeGlideThread& t = *glide;
         t.RunCycle();
         EXPECT_NEAR(t.GetSmoothVolume(), c.Smooth, 0.01) << c.Device << "->" << c.Target;
         EXPECT_EQ(fake.Volume, c.Written);
@@ -316,13 +325,8 @@ TEST_F(VolumeCycle, SleepsOnlyWhenNoStepWouldBeWritten) {
     for (const Case& c : cases) {
         FakeDevice fake;
         fake.Volume = c.Device;
-        VolumeGlideThread t(fake.Access(), [] { return Tick{0}; });
-        t.SetBlockPeriod(125);
-        t.SetReady(true);
-        t.SetUpParam(UpParamFor(c.UpSpeed));
-        for (int i = 0; i < 127; ++i) {
-            t.PushTarget(40000);
-        }
+        const auto glide = ReadyThread(fake, c.UpSpeed, 40, 40000);
+        VolumeGlideThread& t = *glide;
         t.SetActive(c.Active);
         if (!c.Active) {
             t.PushTarget(40000);
