@@ -38,6 +38,39 @@
     </message>
 </context>
 <context>
+    <name>DesktopShortcuts</name>
+    <message>
+        <source>Mute or unmute the sound</source>
+        <translation>ミュートの切り替え</translation>
+    </message>
+    <message>
+        <source>Switch to the next setting</source>
+        <translation>次の設定に切り替え</translation>
+    </message>
+    <message>
+        <source>Asking the desktop to bind it.</source>
+        <translation>デスクトップに割り当てを依頼中です。</translation>
+    </message>
+    <message>
+        <source>Bound by the desktop: %1</source>
+        <translation>デスクトップの割り当て: %1</translation>
+    </message>
+    <message>
+        <source>Registered with the desktop, no key yet</source>
+        <translation>デスクトップに登録済み（キーは未割り当て）</translation>
+    </message>
+    <message>
+        <source>The desktop has not bound it.</source>
+        <translation>デスクトップは割り当てていません。</translation>
+    </message>
+    <message>
+        <source>The desktop did not allow Levora&apos;s global shortcuts.
+The mute and setting-switch shortcuts work only while Levora&apos;s window has the focus; the desktop&apos;s shortcut settings can allow them.</source>
+        <translation>デスクトップはLevoraのグローバルショートカットを許可しませんでした。
+ミュートと設定切替のショートカットは、Levoraのウィンドウにフォーカスがある間だけ働きます。デスクトップのショートカット設定で許可できます。</translation>
+    </message>
+</context>
+<context>
     <name>ForcedVolumeDialog</name>
     <message>
         <source>Force Volume Correction Settings</source>
@@ -226,6 +259,28 @@ right-click the Levora window shown next and switch the sound source in the menu
         <source>Logarit&amp;hm Of The Volume</source>
         <translation>ボリュームの対数表示</translation>
     </message>
+    <message>
+        <source>Setting for Out&amp;put %1</source>
+        <extracomment>Submenu: the checked setting is chosen whenever this device becomes the default output</extracomment>
+        <translation>%1 の設定(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Setting for Out&amp;put Device</source>
+        <translation>出力デバイスの設定(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Programs Left Alo&amp;ne</source>
+        <translation>音量を変えないプログラム(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Leave %1 Alone</source>
+        <extracomment>While the program plays, Levora does not move the volume</extracomment>
+        <translation>%1 の再生中は音量を変えない</translation>
+    </message>
+    <message>
+        <source>No program plays now</source>
+        <translation>再生中のプログラムはありません</translation>
+    </message>
 </context>
 <context>
     <name>MuteShortcutDialog</name>
@@ -244,6 +299,13 @@ right-click the Levora window shown next and switch the sound source in the menu
     <message>
         <source>Cancel</source>
         <translation>ｷｬﾝｾﾙ</translation>
+    </message>
+</context>
+<context>
+    <name>Panel</name>
+    <message>
+        <source>Volume held while %1 plays</source>
+        <translation>%1 の再生中は音量を保持</translation>
     </message>
 </context>
 <context>
@@ -410,39 +472,6 @@ The mute and setting-switch shortcuts work only in an X11 session, or while Levo
     <message>
         <source>Cancel</source>
         <translation>ｷｬﾝｾﾙ</translation>
-    </message>
-</context>
-<context>
-    <name>DesktopShortcuts</name>
-    <message>
-        <source>Mute or unmute the sound</source>
-        <translation>ミュートの切り替え</translation>
-    </message>
-    <message>
-        <source>Switch to the next setting</source>
-        <translation>次の設定に切り替え</translation>
-    </message>
-    <message>
-        <source>Asking the desktop to bind it.</source>
-        <translation>デスクトップに割り当てを依頼中です。</translation>
-    </message>
-    <message>
-        <source>Bound by the desktop: %1</source>
-        <translation>デスクトップの割り当て: %1</translation>
-    </message>
-    <message>
-        <source>Registered with the desktop, no key yet</source>
-        <translation>デスクトップに登録済み（キーは未割り当て）</translation>
-    </message>
-    <message>
-        <source>The desktop has not bound it.</source>
-        <translation>デスクトップは割り当てていません。</translation>
-    </message>
-    <message>
-        <source>The desktop did not allow Levora&apos;s global shortcuts.
-The mute and setting-switch shortcuts work only while Levora&apos;s window has the focus; the desktop&apos;s shortcut settings can allow them.</source>
-        <translation>デスクトップはLevoraのグローバルショートカットを許可しませんでした。
-ミュートと設定切替のショートカットは、Levoraのウィンドウにフォーカスがある間だけ働きます。デスクトップのショートカット設定で許可できます。</translation>
     </message>
 </context>
 </TS>

@@ -23,6 +23,7 @@ TEST(UiTextTables, EveryTextHasAUniqueIdAnEnglishSourceAndAJapaneseTranslation) 
         {"TrayMenuTexts", TrayMenuTexts},
         {"GraphMenuTexts", GraphMenuTexts},
         {"MenuMessageTexts", MenuMessageTexts},
+        {"OutputTexts", OutputTexts},
         {"ChangeShortcutDialogTexts", ChangeShortcutDialogTexts},
         {"MuteShortcutDialogTexts", MuteShortcutDialogTexts},
         {"ShortcutMessageTexts", ShortcutMessageTexts},

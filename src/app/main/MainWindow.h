@@ -11,6 +11,7 @@
 #include "platform/display/Compositor.h"
 #include "app/menus/HelpPage.h"
 #include "platform/keys/KeyState.h"
+#include "platform/outputs/OutputWatch.h"
 #include "platform/recording/RecordingFolder.h"
 #include "platform/shortcuts/GlobalShortcuts.h"
 #include "platform/tray/TrayIcon.h"
@@ -23,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -65,6 +67,9 @@ public:
         // programs' keys (Wayland); none: only Levora's own keys count there.
         std::unique_ptr<GlobalShortcuts> Shortcuts;
         std::unique_ptr<TrayIcon> Tray;
+        // The default output and what plays into it; none: no setting follows a
+        // device and no program holds the volume.
+        std::unique_ptr<OutputWatch> Outputs{};
         std::unique_ptr<DesktopOpener> Opener = MakeSystemDesktopOpener();
         CompositorCheck CompositorRunning = [] { return false; };
         // Where to save a recording; the empty text when the user cancels.
@@ -169,6 +174,10 @@ public:
     const QImage& WaveImage() const { return WaveBitmap; }
     const QImage& LevelImage() const { return LRBitmap; }
     CaptureDevice* ActiveCaptureDevice() const { return ActiveDevice; }
+    // The default output and its streams as last reported, and the programs
+    // left alone that play now (the volume is held while there are any).
+    const OutputState& Output() const { return Output_; }
+    const std::vector<std::string>& HeldFor() const { return HeldFor_; }
     // The capture watch's tick; a test on a simulated clock runs it itself.
     void DeviceCheckTimerTimer();
 
@@ -254,6 +263,15 @@ private:
     QAction* MenuItem(const char* name) const;
     void ShowSettingItems(const char* prefix);
     void OpenOrTell(const QUrl& url, const char* failureTextId);
+    void ShowOutputSettingMenu(QMenu* menu);
+    void ShowLeaveAloneMenu(QMenu* menu);
+
+    // The default output and the programs left alone.
+    void StartOutputWatch();
+    void OutputChanged(const OutputState& state);
+    void FollowOutput();
+    void UpdateHold();
+    QString HoldText() const;
 
     // Keyboard shortcuts.
     QString MuteShortcutText() const;
@@ -409,6 +427,13 @@ private:
     VolumeHistoryState VolumeHistory_;
     std::array<int32_t, 2> LevelMeter{72, 72};
     PeakHoldTable PeakHold{};
+
+    // The default output as last reported; the last device whose bound setting
+    // was looked up (a server restart that brings it back changes nothing).
+    OutputState Output_;
+    std::string FollowedSink;
+    bool FollowPending = false;
+    std::vector<std::string> HeldFor_;
 
     // Capture.
     std::unique_ptr<CaptureDevice> StereoMixerDevice;

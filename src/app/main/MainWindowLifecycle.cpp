@@ -129,6 +129,7 @@ void MainWindow::FormShow() {
     DeviceCheckTimer->start();
     ShowAfterTimer->start();
     InFormShow = false;
+    StartOutputWatch();
 }
 
 MainWindow::BusyScope::BusyScope(MainWindow& form) : Form(form) {

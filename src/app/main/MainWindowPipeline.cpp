@@ -51,7 +51,8 @@ LevellingSettings MainWindow::CurrentLevellingSettings() const {
                                             .UpSpeedValue = UpSpeedValue,
                                             .DownSpeedValue = DownSpeedValue,
                                             .VolumeControlOn = VolumeControlTag != 0},
-                               .FftWindowType = FftWindowType};
+                               .FftWindowType = FftWindowType,
+                               .Held = !HeldFor_.empty()};
     TakeCorrectionSettings(GlobalSettings, settings.Decision);
     return settings;
 }

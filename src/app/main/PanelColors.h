@@ -12,6 +12,8 @@ inline const QColor kLime{0, 255, 0};
 inline const QColor kCyan{0, 227, 227};
 inline const QColor kHoverBorder{0, 255, 64};
 inline const QColor kAiOnColor{255, 60, 60};
+// The target's caption while a program left alone holds the volume.
+inline const QColor kHeldColor{255, 176, 0};
 
 // Alpha of the setting buttons that are not shown, and of the captions'
 // and graphs' tinted backdrop.

@@ -6,6 +6,7 @@
 #include "platform/audio/pulse/PulseLoopbackClient.h"
 #include "platform/common/LogCategories.h"
 #include "platform/display/x11/X11Compositor.h"
+#include "platform/outputs/pulse/PulseOutputWatch.h"
 #include "platform/keys/x11/X11KeyState.h"
 #include "platform/tray/x11/XEmbedTray.h"
 #include "platform/recording/posix/PosixRecordingFolder.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
                                .Keys = std::make_unique<X11KeyState>(),
                                .Shortcuts = std::make_unique<PortalGlobalShortcuts>(),
                                .Tray = MakeSystemTrayIcon(XEmbedTrayRunning),
+                               .Outputs = std::make_unique<PulseOutputWatch>(),
                                .CompositorRunning = X11CompositorRunning});
         ForcedVolumeDialog ForcedVolume;
         AboutBox About;

@@ -28,14 +28,6 @@ QString SettingItemName(const char* prefix, size_t index) {
     return QStringLiteral("%1%2Menu").arg(QLatin1String(prefix)).arg(index + 1);
 }
 
-// The slot's name followed by its accelerator: " (&1)" in Japanese, "(&1)" in English.
-QString SettingCaption(size_t index) {
-    const SettingSlot& slot = GlobalSettings.Slots[index];
-    const bool english = GlobalSettings.Language != 0;
-    return QString::fromStdString(english ? slot.NameEn : slot.NameJa) +
-           QStringLiteral("%1(&%2)").arg(english ? QString() : QStringLiteral(" ")).arg(index + 1);
-}
-
 void MarkChosenLanguage(const QAction* languageMenu) {
     for (QAction* item : languageMenu->menu()->actions()) {
         item->setChecked(item->data().toInt() == ChosenLanguage().Value);
@@ -137,6 +129,9 @@ void MainWindow::CreateMenus() {
     tray->addSeparator();
     addSettingItems(tray, "S");
     tray->addSeparator();
+    addSubmenu(tray, "OutputSettingMenu");
+    addSubmenu(tray, "LeaveAloneMenu");
+    tray->addSeparator();
     addItem(tray, "LevoraHelpTrayMenu", &MainWindow::LevoraHelpMenuClick);
     addItem(tray, "LevoraPopupMenu", &MainWindow::LevoraMenuClick);
     addItem(tray, "VersionInfPopupMenu", &MainWindow::VersionMenuClick);
@@ -174,6 +169,9 @@ void MainWindow::CreateMenus() {
     addItem(graph, "SettingNamePopupMenu", &MainWindow::ChangeSettingNameBtnClick);
     graph->addSeparator();
     addSettingItems(graph, "G");
+    graph->addSeparator();
+    addSubmenu(graph, "GrpOutputSettingMenu");
+    addSubmenu(graph, "GrpLeaveAloneMenu");
     // The system volume control item exists only with the old mixer interface,
     // which Levora never uses here; the item is left out, as on newer Windows.
     graph->addSeparator();
@@ -202,6 +200,8 @@ void MainWindow::PopupMenuPopup() {
     MenuItem("DoVolumeControlMenu")->setChecked(VolumeControlTag != 0);
     MenuItem("MuteMenu")->setChecked(MuteTag != 0);
     ShowSettingItems("S");
+    ShowOutputSettingMenu(MenuItem("OutputSettingMenu")->menu());
+    ShowLeaveAloneMenu(MenuItem("LeaveAloneMenu")->menu());
     for (const UiText& caption : TrayMenuTexts) {
         MenuItem(caption.Id)->setText(Localized(caption));
     }
@@ -213,6 +213,8 @@ void MainWindow::GraphPopupMenuPopup() {
     MenuItem("GrpMuteMenu")->setChecked(MuteTag != 0);
     MenuItem("GrpTopMostMenu")->setChecked(TopMost);
     ShowSettingItems("G");
+    ShowOutputSettingMenu(MenuItem("GrpOutputSettingMenu")->menu());
+    ShowLeaveAloneMenu(MenuItem("GrpLeaveAloneMenu")->menu());
     MenuItem("NormalWaveViewMenu")->setChecked(GlobalSettings.WaveViewType == 0);
     MenuItem("VolumeAdjustWaveViewMenu")->setChecked(GlobalSettings.WaveViewType != 0);
     MenuItem("DispLogarithmicVolumeMenu")->setChecked(GlobalSettings.LogarithmicVolumeDisp);

@@ -1,5 +1,7 @@
 #include "app/menus/MenuTexts.h"
 
+#include "core/settings/SettingsModel.h"
+
 namespace levora {
 
 const std::array<UiText, 15> TrayMenuTexts{{
@@ -55,5 +57,24 @@ const std::array<UiText, 4> MenuMessageTexts{{
     {"PageNotOpened",
      LEVORA_TEXT("MenuMessages", "No application is available to open the web page.\n%1")},
 }};
+
+const std::array<UiText, 6> OutputTexts{{
+    //: Submenu: the checked setting is chosen whenever this device becomes the default output
+    {"OutputSettingMenu", LEVORA_TEXT("Menus", "Setting for Out&put %1")},
+    {"NoOutputSettingMenu", LEVORA_TEXT("Menus", "Setting for Out&put Device")},
+    {"LeaveAloneMenu", LEVORA_TEXT("Menus", "Programs Left Alo&ne")},
+    //: While the program plays, Levora does not move the volume
+    {"LeaveAlone", LEVORA_TEXT("Menus", "Leave %1 Alone")},
+    {"NothingPlays", LEVORA_TEXT("Menus", "No program plays now")},
+    {"HeldWhile", LEVORA_TEXT("Panel", "Volume held while %1 plays")},
+}};
+
+// The slot's name followed by its accelerator: " (&1)" in Japanese, "(&1)" in English.
+QString SettingCaption(size_t index) {
+    const SettingSlot& slot = GlobalSettings.Slots[index];
+    const bool english = GlobalSettings.Language != 0;
+    return QString::fromStdString(english ? slot.NameEn : slot.NameJa) +
+           QStringLiteral("%1(&%2)").arg(english ? QString() : QStringLiteral(" ")).arg(index + 1);
+}
 
 } // namespace levora

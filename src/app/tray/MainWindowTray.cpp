@@ -53,7 +53,8 @@ void MainWindow::UpdateTrayIcon() {
     // The tip names the setting in Japanese whatever the language.
     const SettingSlot& slot =
         GlobalSettings.Slots[static_cast<size_t>(GlobalSettings.CurrentSetting)];
-    const QString tip = QString::fromStdString(TrayTip(slot.NameJa, percent));
+    const QString tip = QString::fromStdString(
+        TrayTip(slot.NameJa, percent, HeldFor_.empty() ? std::string() : HoldText().toStdString()));
     if (InTray) {
         if (!MinimizedForTray) {
             Services_.Tray->Modify(icon, tip);

@@ -107,13 +107,15 @@ LevelledBlock LevellingSession::Deliver(const CapturedBlock& block,
     out.Analysed = analyzer_.AnalyzeSpectrum(block.Count, out.Played);
     out.BandLevel = &analyzer_.BandLevel;
     out.Meter = {MeterLevel(analyzer_.BandLevel, 0), MeterLevel(analyzer_.BandLevel, 1)};
+    DecisionSettings decision = settings.Decision;
+    decision.VolumeControlOn = decision.VolumeControlOn && !settings.Held;
     const DecisionInput in{
         .Count = block.Count,
         .Channels = out.Played,
         .Delivered = {.Channels = block.Channels, .AfterVolume = !block.Loopback},
         .BandLevel = &analyzer_.BandLevel,
         .CurrentVolume = currentVolume_,
-        .Settings = settings.Decision,
+        .Settings = decision,
         .VolumeMin = volume_.VolumeMin(),
         .VolumeMax = volume_.VolumeMax(),
         .BlockPeriodMs = blockPeriodMs_};

@@ -32,6 +32,9 @@ struct CapturedBlock {
 struct LevellingSettings {
     DecisionSettings Decision;
     std::int32_t FftWindowType = kDefaultWindowType;
+    // A program the user leaves alone plays: the volume stays where it is, as
+    // with volume control off, whatever the setting says.
+    bool Held = false;
 };
 
 // What one block leaves for the window to show.

@@ -26,6 +26,8 @@ constexpr ValueRange kWindowTypeRange{kHannWindow, kTaperedFlatTopWindow,
                                       ValueRange::Outside::Default, HasWindowOfItsOwn};
 constexpr ValueRange kThresholdRange{0, 60};
 constexpr ValueRange kSilentTimeRange{0, kSilentTimeMax};
+// A hand-edited count must not make the load allocate without bound.
+constexpr ValueRange kListLengthRange{0, 256};
 
 // Full-width digit ("１" for 1), as the Japanese value names carry it.
 std::string FullWidthDigit(int digit) {
@@ -58,7 +60,26 @@ public:
     virtual void BoolAsInteger(const std::string& name, bool& field) = 0;
     // Read as an integer, written as 1 when nonzero and 0 otherwise.
     virtual void IntegerAsFlag(const std::string& name, std::int32_t& field) = 0;
+    // A list's length, brought into its range when read; an empty list that
+    // was never stored is not written, so files of users who never made one
+    // stay as they are.
+    virtual void ListLength(const std::string& name, std::int32_t& field) = 0;
 };
+
+// A list stored as its length under `countName` and numbered values from 1;
+// `item` visits the values of one entry, named with its number. Entries
+// without a name (`named` gives it) are dropped after a load.
+template <typename T, typename Item, typename Named>
+void VisitList(SettingsVisitor& v, const std::string& countName, std::vector<T>& list, Item item,
+               Named named) {
+    auto count = static_cast<std::int32_t>(list.size());
+    v.ListLength(countName, count);
+    list.resize(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        item(list[i], std::to_string(i + 1));
+    }
+    std::erase_if(list, [&](const T& entry) { return named(entry).empty(); });
+}
 
 void Visit(LevoraSettings& s, SettingsVisitor& v) {
     const auto integer = [&](const std::string& name, std::int32_t& field, std::int32_t value) {
@@ -122,6 +143,19 @@ void Visit(LevoraSettings& s, SettingsVisitor& v) {
     v.String("CHANGESHORTCUTSTR", s.ChangeShortcutStr, "");
     integer("SOUNDSOURCETYPE", s.SoundSourceType, 0);
 
+    VisitList(
+        v, "OUTPUTDEVICECOUNT", s.OutputBindings,
+        [&](OutputBinding& binding, const std::string& n) {
+            v.String("OUTPUTDEVICE" + n, binding.Sink, "");
+            v.String("OUTPUTDEVICENAME" + n, binding.Description, "");
+            v.RangedInteger("OUTPUTDEVICESETTING" + n, binding.Setting, 0, kSlotIndexRange);
+        },
+        [](const OutputBinding& binding) -> const std::string& { return binding.Sink; });
+    VisitList(
+        v, "LEAVEALONECOUNT", s.LeftAlonePrograms,
+        [&](std::string& program, const std::string& n) { v.String("LEAVEALONE" + n, program, ""); },
+        [](const std::string& program) -> const std::string& { return program; });
+
     for (int i = 0; i < kLoudnessBandCount; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "LOUDNESS%02d", i);
@@ -163,6 +197,9 @@ public:
     void IntegerAsFlag(const std::string& name, std::int32_t& field) override {
         field = ini_.ReadInteger(kSetting, name, 0);
     }
+    void ListLength(const std::string& name, std::int32_t& field) override {
+        RangedInteger(name, field, 0, kListLengthRange);
+    }
 
     // The values that were brought into their range, in the order read.
     const std::vector<StoreIssue>& OutOfRange() const { return outOfRange_; }
@@ -195,6 +232,11 @@ public:
     }
     void IntegerAsFlag(const std::string& name, std::int32_t& field) override {
         ini_.WriteInteger(kSetting, name, field != 0 ? 1 : 0);
+    }
+    void ListLength(const std::string& name, std::int32_t& field) override {
+        if (field != 0 || ini_.ReadInteger(kSetting, name, 0) != 0) {
+            ini_.WriteInteger(kSetting, name, field);
+        }
     }
 
 private:

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/settings/LeftAlonePrograms.h"
+#include "core/settings/OutputBindings.h"
 #include "core/settings/RegistryStore.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace levora {
 
@@ -59,6 +62,10 @@ struct LevoraSettings {
     std::string ChangeShortcutStr;
     std::int32_t SoundSourceType = 0; // 0 stereo mixer, otherwise loopback
     std::array<SettingSlot, kSettingSlotCount> Slots{};
+    // Settings chosen for output devices, and programs Levora leaves alone:
+    // values of their own, absent from files of earlier versions.
+    std::vector<OutputBinding> OutputBindings;
+    std::vector<std::string> LeftAlonePrograms;
 };
 
 // The settings record; touched on the main thread only.

@@ -52,10 +52,14 @@ int TrayIconIndex(std::uint32_t percent) {
     return static_cast<int>(percent / 10) + 1;
 }
 
-std::string TrayTip(std::string_view settingName, std::uint32_t percent) {
+std::string TrayTip(std::string_view settingName, std::uint32_t percent, std::string_view note) {
     std::string tip = "Levora (";
     tip += settingName;
     tip += ")(" + std::to_string(percent) + "%)";
+    if (!note.empty()) {
+        tip += '\n';
+        tip += note;
+    }
     return CutToUtf16Units(std::move(tip), kTrayTipLimit);
 }
 

@@ -17,8 +17,10 @@ int TrayIconIndex(std::uint32_t percent);
 // The tray tip holds at most this many UTF-16 characters.
 inline constexpr std::size_t kTrayTipLimit = 127;
 
-// "Levora (<name>)(<percent>%)", cut to kTrayTipLimit UTF-16 characters
-// without splitting a character.
-std::string TrayTip(std::string_view settingName, std::uint32_t percent);
+// "Levora (<name>)(<percent>%)", followed on a line of its own by `note` when
+// there is one, cut to kTrayTipLimit UTF-16 characters without splitting a
+// character.
+std::string TrayTip(std::string_view settingName, std::uint32_t percent,
+                    std::string_view note = {});
 
 } // namespace levora

@@ -134,10 +134,12 @@ Status PulseConnection::SubscribeToEvents(int timeoutMs) {
     });
     pa_context_set_subscribe_callback(context_, OnEvent, this);
     bool subscribed = false;
-    const PulseOperation operation(pa_context_subscribe(
-        context_,
-        static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER),
-        OnSubscribed, &subscribed));
+    const PulseOperation operation(
+        pa_context_subscribe(context_,
+                             static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK |
+                                                                 PA_SUBSCRIPTION_MASK_SERVER |
+                                                                 PA_SUBSCRIPTION_MASK_SINK_INPUT),
+                             OnSubscribed, &subscribed));
     if (Status done = Await(operation, timeoutMs); !done) {
         return done;
     }

@@ -59,7 +59,7 @@ private:
 };
 
 // A threaded main loop with one context connected to the sound server named by the
-// environment (PULSE_SERVER, or the user's default), subscribed to sink and server
+// environment (PULSE_SERVER, or the user's default), subscribed to sink, sink input and server
 // events. The connection is not re-established by itself: once the server goes away
 // IsReady() stays false, and the owners connect anew. Streams and endpoint objects
 // share it by shared_ptr so it outlives them.
@@ -96,7 +96,7 @@ public:
     bool IsReady() const;
     // The context has not failed: the server may still answer.
     bool IsAlive() const;
-    // Sink and server events go to `handler` until Unsubscribe(id).
+    // Sink, sink input and server events go to `handler` until Unsubscribe(id).
     int Subscribe(SubscriptionHandler handler);
     void Unsubscribe(int id);
     // Wakes WaitUntil; callbacks whose results a waiter looks for end with it.

@@ -156,6 +156,30 @@ TEST(LevellingPath, HeldBackStepsStayWithinTheSmallestStepOfWritingEveryChange) 
     EXPECT_GT(largest, 0.0);
 }
 
+// A program left alone holds the volume just as volume control off does: no
+// target reaches the volume thread, which stops gliding, until the hold ends.
+TEST_F(Levelling, AHoldDecidesAsVolumeControlOff) {
+    struct Case {
+        bool VolumeControlOn;
+        bool Held;
+        bool Levels;
+    };
+    const Case cases[] = {
+        {true, false, true}, {false, false, false}, {true, true, false}, {false, true, false}};
+    session.Open();
+    session.Start();
+    const CapturedBlock loud{.Count = kFrames, .Channels = Sine(30000), .Loopback = true};
+    for (const Case& c : cases) {
+        LevellingSettings settings;
+        settings.Decision.VolumeControlOn = c.VolumeControlOn;
+        settings.Held = c.Held;
+        const LevelledBlock out = session.Deliver(loud, settings);
+        EXPECT_EQ(out.Decision.PushedTarget.has_value(), c.Levels) << c.VolumeControlOn << c.Held;
+        EXPECT_EQ(session.GlideThread()->IsActive(), c.Levels) << c.VolumeControlOn << c.Held;
+    }
+    session.Close();
+}
+
 class LevellingOnItsThread : public Levelling {
 protected:
     LevellingOnItsThread() : Levelling(GlideCycles::OwnThread) {}

@@ -405,3 +405,46 @@ TEST_F(LevoraDefTest, AFailedSaveIsToldOnceAndTriedAgain) {
     ASSERT_EQ(messages_.size(), 2u);
     EXPECT_THAT(messages_[1], HasSubstr("could not be saved"));
 }
+
+TEST_F(LevoraDefTest, DeviceBindingsAndLeftAloneProgramsKeepTheirOwnValues) {
+    GlobalSettings.OutputBindings = {{"alsa_output.usb", "USB Headset", 1}, {"hdmi", "HDMI", 4}};
+    GlobalSettings.LeftAlonePrograms = {"Music Player", "ゲーム"};
+    SaveSettings();
+    EXPECT_EQ(*Get("OUTPUTDEVICECOUNT"), RegValue::Dword(2));
+    EXPECT_EQ(*Get("OUTPUTDEVICE2"), RegValue::Sz("hdmi"));
+    EXPECT_EQ(*Get("OUTPUTDEVICESETTING1"), RegValue::Dword(1));
+    EXPECT_EQ(*Get("LEAVEALONE2"), RegValue::Sz("ゲーム"));
+
+    GlobalSettings = {};
+    LoadSettings();
+    EXPECT_EQ(GlobalSettings.OutputBindings,
+              (std::vector<OutputBinding>{{"alsa_output.usb", "USB Headset", 1}, {"hdmi", "HDMI", 4}}));
+    EXPECT_EQ(GlobalSettings.LeftAlonePrograms, (std::vector<std::string>{"Music Player", "ゲーム"}));
+
+    // Emptied lists are written as empty, so they do not come back.
+    GlobalSettings.OutputBindings.clear();
+    GlobalSettings.LeftAlonePrograms.clear();
+    SaveSettings();
+    LoadSettings();
+    EXPECT_TRUE(GlobalSettings.OutputBindings.empty());
+    EXPECT_TRUE(GlobalSettings.LeftAlonePrograms.empty());
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(LevoraDefTest, HandEditedListsLoadWhatMakesSense) {
+    Put("OUTPUTDEVICECOUNT", RegValue::Dword(3));
+    Put("OUTPUTDEVICE1", RegValue::Sz("speakers"));
+    Put("OUTPUTDEVICESETTING1", RegValue::Dword(9)); // no such setting: the first
+    // entry 2 is missing altogether and is dropped
+    Put("OUTPUTDEVICE3", RegValue::Sz("headset"));
+    Put("OUTPUTDEVICESETTING3", RegValue::Dword(2));
+    Put("LEAVEALONECOUNT", RegValue::Dword(1000000)); // no endless allocation
+    Put("LEAVEALONE1", RegValue::Sz("player"));
+    LoadSettings();
+    EXPECT_EQ(GlobalSettings.OutputBindings,
+              (std::vector<OutputBinding>{{"speakers", "", 0}, {"headset", "", 2}}));
+    EXPECT_EQ(GlobalSettings.LeftAlonePrograms, std::vector<std::string>{"player"});
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_THAT(messages_[0], HasSubstr("OUTPUTDEVICESETTING1"));
+    EXPECT_THAT(messages_[0], HasSubstr("LEAVEALONECOUNT"));
+}

@@ -23,6 +23,7 @@ TEST(TrayStatus, PercentIconAndTipFollowTheVolume) {
     EXPECT_EQ(TrayPercent(100, 0), 0U);
     EXPECT_EQ(TrayTip("設定１", 40), "Levora (設定１)(40%)");
     EXPECT_EQ(TrayTip("Setting1", 100), "Levora (Setting1)(100%)");
+    EXPECT_EQ(TrayTip("Setting1", 5, "Held: Music"), "Levora (Setting1)(5%)\nHeld: Music");
 }
 
 TEST(TrayStatus, ALongNameIsCutTo127Utf16CharactersWithoutSplittingOne) {
