@@ -82,7 +82,11 @@ void VolumeGlideThread::Wake() {
         std::lock_guard guard(pauseMutex_);
         ++wakes_;
     }
-    pauseWake_.notify_all();
+    // Only a sleeper is woken: between two cycles a notice would only cost a
+    // wake-up. A cycle that chooses to sleep after the count moved stays awake.
+    if (asleep_.load()) {
+        pauseWake_.notify_all();
+    }
 }
 
 bool VolumeGlideThread::IsAsleep() const {
