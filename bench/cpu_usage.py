@@ -1,24 +1,33 @@
 #!/usr/bin/env python3
-"""What Levora costs while it levels: its whole-process CPU beside that of a plain
-capture client (parec --latency-msec=10), and its resident memory at the start
-and the end of the run.
+"""What Levora costs while it runs: its whole-process CPU and wake-ups beside
+those of a plain capture client (parec --latency-msec=10), and its resident
+memory at the start and the end of each case.
 
-Runs on a private desktop (PulseAudio with a null sink, Xvfb with trayer) and
-plays a programme of quiet and loud passages for the whole measurement. parec
-records it twice: first from a twin sink that plays the same programme, then
-from the very monitor Levora records. On the same monitor the server runs the
-monitor at parec's 10 ms and hands Levora's stream a piece every 10 ms too, so
-that pair measures what a low-latency recorder beside Levora costs it; the twin
-pair compares the two clients each on its own.
+Runs on a private desktop (PulseAudio with a null sink and module-suspend-on-idle,
+Xvfb with trayer) and measures, side by side in one run:
+
+  1. levelling a programme of quiet and loud passages, window shown, beside
+     parec recording a twin sink that plays the same programme (each client
+     measured on its own);
+  2. the same, after the window was closed into the tray;
+  3. nothing playing, hidden in the tray: Levora alone, and the state of the
+     output that the sound server reports (SUSPENDED once it may rest).
+
+Wake-ups are voluntary context switches (/proc/PID/task/*/status), summed over
+Levora's threads and listed per thread beside its CPU.
 
     bench/cpu_usage.py [path/to/levora]
 
 Environment:
-    LEVORA_SOAK=1        measure for 30 minutes instead of 60 seconds
-    LEVORA_BENCH_SECONDS measure for this many seconds
-    LEVORA_BENCH_TRAY=1  also measure with the window hidden in the tray (asks
-                         the window to close through a window manager)
+    LEVORA_SOAK=1        measure case 1 for 30 minutes instead of 60 seconds,
+                         printing the resident memory every 10 s (no other case)
+    LEVORA_BENCH_SECONDS measure each case for this many seconds
+    LEVORA_BENCH_SAME_MONITOR=1  also measure parec on the very monitor Levora
+                         records (the server then hands Levora's stream a piece
+                         every 10 ms too: what a short-latency recorder beside
+                         Levora costs it)
     LEVORA_BENCH_SOURCE  "loopback" (default) or "mixer"
+    LEVORA_SOUND_SERVER  "pulseaudio" (default) or "pipewire"
 """
 import os
 import shutil
@@ -43,9 +52,14 @@ PASSAGES = [["sine", "440", "tremolo", "3", "20", "gain", "-38"],
             ["sine", "660", "tremolo", "5", "40", "gain", "-8"]]
 PASSAGE_SECONDS = 10
 WARM_UP_SECONDS = 3
+# After the playback stops: the server suspends the idle sink after a second, and
+# Levora gets a few more to notice.
+SETTLE_SECONDS = 5
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 PAGE_KIB = os.sysconf("SC_PAGE_SIZE") // 1024
 LONG_RUN = os.environ.get("LEVORA_SOAK") == "1"
+TWIN_SINK = "levora_twin"
+LEVORA_SINK = "levora_test"
 
 
 def cpu_seconds(pid):
@@ -55,33 +69,20 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
 
 
-def thread_cpu_seconds(pid):
-    """CPU seconds of each thread, by thread id: (name, seconds)."""
+def threads_now(pid):
+    """Each thread by id: (name, CPU seconds, voluntary context switches)."""
     threads = {}
     for tid in os.listdir("/proc/%d/task" % pid):
         try:
-            with open("/proc/%d/task/%s/comm" % (pid, tid)) as f:
-                name = f.read().strip()
             with open("/proc/%d/task/%s/stat" % (pid, tid)) as f:
                 fields = f.read().rsplit(")", 1)[1].split()
-        except FileNotFoundError:
-            continue
-        threads[tid] = (name, (int(fields[11]) + int(fields[12])) / CLOCK_TICKS)
-    return threads
-
-
-def thread_switches(pid):
-    """Context switches of each thread, by thread id: voluntary plus involuntary."""
-    switches = {}
-    for tid in os.listdir("/proc/%d/task" % pid):
-        try:
             with open("/proc/%d/task/%s/status" % (pid, tid)) as f:
-                switches[tid] = sum(int(line.split()[1]) for line in f
-                                    if line.startswith(("voluntary_ctxt_switches",
-                                                        "nonvoluntary_ctxt_switches")))
-        except FileNotFoundError:
+                status = dict(line.split(":", 1) for line in f if ":" in line)
+        except (FileNotFoundError, ProcessLookupError):
             continue
-    return switches
+        threads[tid] = (status["Name"].strip(), (int(fields[11]) + int(fields[12])) / CLOCK_TICKS,
+                        int(status["voluntary_ctxt_switches"]))
+    return threads
 
 
 def resident_kib(pid):
@@ -112,42 +113,91 @@ def hide_in_tray(desk):
     return bool(wait_for(lambda: not desk.windows("Levora"), 3))
 
 
-TWIN_SINK = "levora_twin"
+def sink_state(desk, sink):
+    """The sink's state as the server reports it: RUNNING, IDLE or SUSPENDED."""
+    for line in desk.pactl("list", "sinks", "short").splitlines():
+        fields = line.split("\t")
+        if len(fields) >= 5 and fields[1] == sink:
+            return fields[4]
+    return "missing"
 
 
-def measure(desk, levora, seconds, label, monitor):
-    recorder = desk.spawn(["parec", "--latency-msec=10", "-d", monitor,
-                           "--raw"], stdout=subprocess.DEVNULL)
-    time.sleep(WARM_UP_SECONDS)
+class Case:
+    """One measured case: Levora's figures and, where one ran beside it, parec's."""
+
+    def __init__(self, label, goal):
+        self.label = label
+        self.goal = goal
+        self.levora_cpu = self.parec_cpu = None
+        self.wakeups = 0.0
+        self.states = []
+
+    def ratio(self):
+        return self.levora_cpu / self.parec_cpu if self.parec_cpu else float("inf")
+
+
+def measure(desk, levora, seconds, case, monitor=None):
+    """Measures Levora (and parec on `monitor`, if given) for `seconds`; with no
+    monitor the state of Levora's sink is sampled every second."""
+    recorder = None
+    if monitor:
+        recorder = desk.spawn(["parec", "--latency-msec=10", "-d", monitor, "--raw"],
+                              stdout=subprocess.DEVNULL)
+        time.sleep(WARM_UP_SECONDS)
     start = time.monotonic()
-    levora_start, parec_start = cpu_seconds(levora.pid), cpu_seconds(recorder.pid)
-    threads_start = thread_cpu_seconds(levora.pid)
-    switches_start = thread_switches(levora.pid)
+    levora_start = cpu_seconds(levora.pid)
+    parec_start = cpu_seconds(recorder.pid) if recorder else 0.0
+    threads_start = threads_now(levora.pid)
     rss_start = resident_kib(levora.pid)
     rss_peak = rss_start
+    last_print = start
     while time.monotonic() - start < seconds:
-        time.sleep(min(10, seconds))
+        time.sleep(min(1.0, seconds))
         rss_peak = max(rss_peak, resident_kib(levora.pid))
-        if LONG_RUN:
-            print("  %5.0f s: Levora resident %d KiB" % (time.monotonic() - start, resident_kib(levora.pid)),
+        if not monitor:
+            case.states.append(sink_state(desk, LEVORA_SINK))
+        if LONG_RUN and time.monotonic() - last_print >= 10:
+            last_print = time.monotonic()
+            print("  %5.0f s: Levora resident %d KiB" % (last_print - start, resident_kib(levora.pid)),
                   flush=True)
     elapsed = time.monotonic() - start
-    levora_cpu = (cpu_seconds(levora.pid) - levora_start) / elapsed * 100
-    parec_cpu = (cpu_seconds(recorder.pid) - parec_start) / elapsed * 100
+    case.levora_cpu = (cpu_seconds(levora.pid) - levora_start) / elapsed * 100
+    if recorder:
+        case.parec_cpu = (cpu_seconds(recorder.pid) - parec_start) / elapsed * 100
+        recorder.terminate()
+        recorder.wait(5)
     rss_end = resident_kib(levora.pid)
-    switches_end = thread_switches(levora.pid)
-    threads = ["%s %.2f %% %.0f/s" % (name, (seconds - threads_start.get(tid, (name, 0))[1]) / elapsed * 100,
-                                      (switches_end.get(tid, 0) - switches_start.get(tid, 0)) / elapsed)
-               for tid, (name, seconds) in sorted(thread_cpu_seconds(levora.pid).items())]
-    recorder.terminate()
-    recorder.wait(5)
-    ratio = levora_cpu / parec_cpu if parec_cpu > 0 else float("inf")
-    print("%s, %.0f s:" % (label, elapsed))
-    print("  CPU  Levora %.2f %%  parec --latency-msec=10 %.2f %%  ratio %.2f" % (levora_cpu, parec_cpu, ratio))
-    print("  Levora's threads (CPU, context switches a second): " + ", ".join(threads))
+    per_thread = []
+    for tid, (name, cpu, woken) in sorted(threads_now(levora.pid).items()):
+        _, cpu_then, woken_then = threads_start.get(tid, (name, 0.0, 0))
+        per_thread.append((name, (cpu - cpu_then) / elapsed * 100, (woken - woken_then) / elapsed))
+    case.wakeups = sum(woken for _, _, woken in per_thread)
+    print("%s, %.0f s:" % (case.label, elapsed))
+    line = "  Levora %.2f %% of a core, %.1f wake-ups a second" % (case.levora_cpu, case.wakeups)
+    if recorder:
+        line += "; parec --latency-msec=10 %.2f %%; ratio %.2f" % (case.parec_cpu, case.ratio())
+    print(line)
+    print("  Levora's threads (CPU, wake-ups a second): " +
+          ", ".join("%s %.2f %% %.1f/s" % thread for thread in per_thread))
+    if case.states:
+        suspended = case.states.count("SUSPENDED")
+        print("  Levora's sink: %s at the end, SUSPENDED in %d of %d samples" %
+              (case.states[-1], suspended, len(case.states)))
     print("  RSS  Levora %d KiB at start, %d KiB at end (peak %d KiB)" % (rss_start, rss_end, rss_peak),
           flush=True)
+    return case
 
+
+def summary(cases):
+    print("\nSummary (goal in brackets):")
+    for case in cases:
+        if case.parec_cpu is not None:
+            figures = "Levora %.2f %%, parec %.2f %%, ratio %.2f" % (case.levora_cpu, case.parec_cpu,
+                                                                  case.ratio())
+        else:
+            figures = "Levora %.3f %%, sink %s" % (case.levora_cpu,
+                                                  case.states[-1] if case.states else "?")
+        print("  %-34s %s, %.1f wake-ups/s  [%s]" % (case.label, figures, case.wakeups, case.goal))
 
 
 def main():
@@ -155,35 +205,50 @@ def main():
     harness.LEVORA_BIN = os.path.abspath(levora_bin)
     seconds = float(os.environ.get("LEVORA_BENCH_SECONDS", 1800 if LONG_RUN else 60))
     source = 0 if os.environ.get("LEVORA_BENCH_SOURCE") == "mixer" else 1
-    with_tray = os.environ.get("LEVORA_BENCH_TRAY") == "1"
-    phases = (1 if LONG_RUN else 2) + (1 if with_tray else 0)
-    play_seconds = seconds * phases + 2 * phases * WARM_UP_SECONDS + 10
+    same_monitor = os.environ.get("LEVORA_BENCH_SAME_MONITOR") == "1" and not LONG_RUN
+    playing_phases = 1 if LONG_RUN else 2 + same_monitor
+    play_seconds = (seconds + 2 * WARM_UP_SECONDS) * playing_phases + 10
+    source_name = "loopback" if source else "stereo mixer"
+    print("Load before the run (uptime): " + subprocess.run(["uptime"], capture_output=True,
+                                                          text=True).stdout.strip())
 
     with PrivateDesktop() as desk:
         os.makedirs(os.path.dirname(desk.settings_file()), mode=0o700)
         write_reg(desk.settings_file(), SETTINGS % source)
         programme = make_programme(desk.dir, play_seconds)
+        if harness.SOUND_SERVER != "pipewire":
+            # PipeWire suspends idle outputs on its own.
+            desk.pactl("load-module", "module-suspend-on-idle", "timeout=1")
         levora = desk.start_levora()
         if not wait_for(lambda: desk.windows("Levora"), 15):
             sys.exit("Levora's window did not appear")
         desk.pactl("load-module", "module-null-sink", "sink_name=" + TWIN_SINK)
-        desk.play(programme)
-        desk.spawn(["paplay", "-d", TWIN_SINK, programme])
-        source_name = "loopback" if source else "stereo mixer"
-        twin = "parec on a twin sink's monitor"
-        measure(desk, levora, seconds, "Window shown, %s capture, %s" % (source_name, twin),
-                TWIN_SINK + ".monitor")
+        players = [desk.play(programme), desk.spawn(["paplay", "-d", TWIN_SINK, programme])]
+        cases = [measure(desk, levora, seconds,
+                         Case("levelling, window shown", "ratio <= 1.0"), TWIN_SINK + ".monitor")]
+        if same_monitor:
+            cases.append(measure(desk, levora, seconds,
+                                 Case("levelling, parec on Levora's monitor", "-"),
+                                 LEVORA_SINK + ".monitor"))
         if not LONG_RUN:
-            measure(desk, levora, seconds,
-                    "Window shown, %s capture, parec on Levora's monitor" % source_name,
-                    "levora_test.monitor")
-        if with_tray:
             if hide_in_tray(desk):
-                measure(desk, levora, seconds, "Hidden in the tray, %s capture, %s" % (source_name, twin),
-                        TWIN_SINK + ".monitor")
+                cases.append(measure(desk, levora, seconds,
+                                     Case("levelling, hidden in the tray", "ratio <= 0.7"),
+                                     TWIN_SINK + ".monitor"))
+                for player in players:
+                    player.terminate()
+                    player.wait(5)
+                time.sleep(SETTLE_SECONDS)
+                cases.append(measure(desk, levora, seconds,
+                                     Case("nothing playing, hidden",
+                                          "<= 0.05 %, <= 5 wake-ups/s, SUSPENDED")))
             else:
                 print("Hidden in the tray: the window did not hide on a close request; not measured")
+        print("(%s capture, %s)" % (source_name, harness.SOUND_SERVER))
+        summary(cases)
         desk.stop(levora)
+        print("Load after the run (uptime): " + subprocess.run(["uptime"], capture_output=True,
+                                                             text=True).stdout.strip())
 
 
 if __name__ == "__main__":

@@ -79,6 +79,7 @@ TEST_F(MainFormCapture, TheWatchAdoptsAVolumeSetByAnotherProgram) {
 TEST_F(MainFormCapture, ADeviceThatFailsToCloseIsStillStoppedCompletely) {
     LoadSettings();
     GlobalSettings.SoundSourceType = 1;
+    GlobalSettings.ChangeShortcutStr = "Ctrl+F5"; // so that the key poll runs
     SaveSettings();
     MainWindow& f = StartForm();
     f.GrpRestartDeviceMenuClick();

@@ -62,6 +62,32 @@ TEST_F(MainFormGraphs, AToneLightsItsBandsTheWaveAndTheLevelBar) {
     f.EndBtnClick();
 }
 
+// Nothing can show the graphs while the window is in the tray: none is drawn, and
+// the level bar's figures are still kept; back on the desktop, the next block draws.
+TEST_F(MainFormGraphs, NothingIsDrawnWhileTheWindowIsInTheTray) {
+    MainWindow& f = StartForm();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.IsDisplayActive(); }, 1000));
+    DeliverBlock(0);
+    f.close();
+    ASSERT_TRUE(f.IsInTray());
+    const QImage level = f.LevelImage().copy();
+    const QImage spectrum = f.SpectrumImage().copy();
+    const QImage wave = f.WaveImage().copy();
+    const int32_t silentMeter = f.MeterLevels(0);
+    DeliverBlock(8000);
+    EXPECT_EQ(f.LevelImage(), level);
+    EXPECT_EQ(f.SpectrumImage(), spectrum);
+    EXPECT_EQ(f.WaveImage(), wave);
+    EXPECT_NE(f.MeterLevels(0), silentMeter);
+
+    f.BringToFront();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.IsInTray() && f.isVisible(); }, 1000));
+    DeliverBlock(8000);
+    EXPECT_EQ(ColorAt(f.LevelImage(), 51, 2), "aqua");
+    EXPECT_EQ(ColorAt(f.SpectrumImage(), 99 + 6, 30), "aqua");
+    f.EndBtnClick();
+}
+
 TEST_F(MainFormGraphs, BeforeTheWindowIsLaidOutOnlyTheLevelBarIsDrawn) {
     MainWindow& f = StartForm();
     ASSERT_FALSE(f.IsDisplayActive());

@@ -106,6 +106,25 @@ TEST_F(MainFormShortcuts, WithoutShortcutsNothingToggles) {
     f.EndBtnClick();
 }
 
+// The key poll wakes the program ten times a second: only while there is a
+// shortcut to look for, in any setting that has one, and never once capture stops.
+TEST_F(MainFormShortcuts, TheKeyPollRunsOnlyWhileAShortcutIsSet) {
+    StoreSettings([](LevoraSettings& s) { s.Slots[1].MuteShortcut = "F2"; });
+    MainWindow& f = StartForm();
+    EXPECT_FALSE(f.IsPollingShortcuts());
+    f.findChild<QAction*>(QStringLiteral("S2Menu"))->trigger();
+    EXPECT_TRUE(f.IsPollingShortcuts()) << "the second setting's mute shortcut";
+    f.findChild<QAction*>(QStringLiteral("S1Menu"))->trigger();
+    EXPECT_FALSE(f.IsPollingShortcuts());
+    f.SetChangeShortcut("Ctrl+F5");
+    EXPECT_TRUE(f.IsPollingShortcuts()) << "the switch shortcut holds for every setting";
+    f.GrpRestartDeviceMenuClick();
+    EXPECT_TRUE(f.IsPollingShortcuts()) << "again after a capture restart";
+    f.SetChangeShortcut("");
+    EXPECT_FALSE(f.IsPollingShortcuts());
+    f.EndBtnClick();
+}
+
 TEST_F(MainFormShortcuts, EachSettingHasItsOwnMuteShortcutInTheDialogsList) {
     StoreSettings([](LevoraSettings& s) {
         s.Slots[0].MuteShortcut = "ctrl+alt+m"; // other letter case

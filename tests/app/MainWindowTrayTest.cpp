@@ -86,6 +86,22 @@ TEST_F(MainFormTray, ATickInWhichTheMuteFiredLeavesTheIconForTheNext) {
     f.EndBtnClick();
 }
 
+// Without a shortcut no poll refreshes the icon: it follows the volume and the
+// setting as they change.
+TEST_F(MainFormTray, WithoutTheKeyPollTheIconFollowsTheVolumeAndTheSetting) {
+    device->level = 0.4;
+    MainWindow& f = StartOnDesktop();
+    ASSERT_FALSE(f.IsPollingShortcuts());
+    f.close();
+    EXPECT_EQ(tray->tip, QStringLiteral("Levora (設定１)(40%)"));
+    device->level = 0.2; // another program's change, which the watch adopts
+    f.DeviceCheckTimerTimer();
+    EXPECT_EQ(tray->tip, QStringLiteral("Levora (設定１)(20%)"));
+    f.findChild<QAction*>(QStringLiteral("S3Menu"))->trigger();
+    EXPECT_TRUE(tray->tip.startsWith(QStringLiteral("Levora (設定３)(")));
+    f.EndBtnClick();
+}
+
 TEST_F(MainFormTray, SwitchingByMenuWhileInTheTrayMarksTheNewSettingStartMinimised) {
     MainWindow& f = StartOnDesktop();
     f.close();

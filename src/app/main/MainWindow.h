@@ -220,6 +220,9 @@ private:
     void UpdateVolumeGraph(const LevelledBlock& block, int32_t restedBlocks);
     void DrawSpectrum(const LevelledBlock& block);
     void DrawLevelMeter(const LevelledBlock& block);
+    // The window is on the screen (not in the tray, hidden or minimised), so what
+    // is drawn into its graphs can be seen.
+    bool GraphsCanBeSeen() const;
     void ShowDecision(const LevelledBlock& block);
 
     // Master volume.
@@ -275,12 +278,21 @@ private:
     void ShowMuteShortcut(const std::string& text);
     void NoteShortcutSessionLimit();
     void ShortcutsChanged();
+    bool AnyShortcutSet() const;
+    // The key poll runs while capture runs and a shortcut is set; these say
+    // whether capture runs.
+    void StartShortcutPoll();
+    void StopShortcutPoll();
+    void UpdateShortcutPoll();
     void RequestDesktopShortcuts();
     void NoteDesktopRefusal();
 
     // Tray.
     void CreateTrayIcons();
     void UpdateTrayIcon();
+    // The shortcut poll refreshes the tray icon on its ticks; without it the icon
+    // follows the volume and the setting when they change.
+    void RefreshTrayIcon();
     void GoToTray(const QIcon& icon, const QString& tip);
     void TrayCheckTimerTimer();
     void RestoreFromTray(bool store);
@@ -374,6 +386,7 @@ private:
     uint16_t ChangeShortcutShift = 0;
     // The mute shortcut toggles once per press: it waits for the release.
     bool MuteShortcutDown = false;
+    bool ShortcutPollWanted = false;
     bool SessionLimitNoted = false;
     // Where other programs' keys are hidden (Wayland), the desktop binds the shortcuts.
     std::unique_ptr<DesktopShortcuts> Desktop;

@@ -54,7 +54,7 @@ bool MainWindow::StartCapture() {
     }
     InstallBlockHandler();
     ActiveDevice->Start(); // a device that did not start is caught by the watch
-    HotKeyTimer->start();
+    StartShortcutPoll();
     ShowAfterTimer->start();
     return true;
 }
@@ -66,7 +66,7 @@ bool MainWindow::StopCapture() {
     // A device that failed to close (the sound server went away) is stopped
     // as far as it goes; the rest of the capture stops all the same.
     const bool closed = ActiveDevice->Close();
-    HotKeyTimer->stop();
+    StopShortcutPoll();
     VolumeHistory_.Clear();
     return closed;
 }

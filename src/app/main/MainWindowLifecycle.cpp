@@ -122,7 +122,7 @@ void MainWindow::FormShow() {
 
     StartFirstCapture();
     QTimer::singleShot(0, this, &MainWindow::AnnounceKeptRecordings);
-    HotKeyTimer->start();
+    StartShortcutPoll();
     EndBtn->setFocus();
     UpdateDbLabel();
     Levelling_.Start();
@@ -226,7 +226,7 @@ void MainWindow::FormClose() {
     ShowAfterTimer->stop();
     StopCapture();
     RestoreFromTray(false);
-    HotKeyTimer->stop();
+    StopShortcutPoll();
     DeviceCheckTimer->stop();
     VolumeHistory_.Clear();
     // The volume thread ends before the volume and mute found at start go back.

@@ -92,27 +92,34 @@ void MainWindow::UpdateVolumeGraph(const LevelledBlock& block, int32_t restedBlo
     }
 }
 
+bool MainWindow::GraphsCanBeSeen() const {
+    return !InTray && isVisible() && !isMinimized();
+}
+
 void MainWindow::DrawSpectrum(const LevelledBlock& block) {
+    // Out of sight nothing is drawn, and the bands keep their peaks where they were.
+    if (!GraphsCanBeSeen()) {
+        return;
+    }
     if (DisplayActive) {
         PaintBackground(SpectrumBitmap, SpectrumBackground);
     }
     if (!block.Analysed || !DisplayActive) {
         return;
     }
-    // In the tray the bands keep their peaks where they were.
-    if (!InTray) {
-        DrawSpectrumBands(SpectrumBitmap,
-                          {.BandLevel = block.BandLevel,
-                           .TargetDb = TargetDb,
-                           .Loudness = &GlobalSettings.Loudness},
-                          PeakHold);
-    }
+    DrawSpectrumBands(
+        SpectrumBitmap,
+        {.BandLevel = block.BandLevel, .TargetDb = TargetDb, .Loudness = &GlobalSettings.Loudness},
+        PeakHold);
     SpectrumPaintBox->DrawBitmap(SpectrumBitmap);
 }
 
 void MainWindow::DrawLevelMeter(const LevelledBlock& block) {
-    PaintBackground(LRBitmap, LRBackground);
     LevelMeter = block.Meter;
+    if (!GraphsCanBeSeen()) {
+        return;
+    }
+    PaintBackground(LRBitmap, LRBackground);
     levora::DrawLevelMeter(LRBitmap, LevelMeter, TargetDb);
     if (DisplayActive) {
         LRPaintBox->DrawBitmap(LRBitmap);

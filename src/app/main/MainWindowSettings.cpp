@@ -65,6 +65,7 @@ void MainWindow::SelectSetting(int32_t index, bool store) {
     ShowMuteShortcut(slot.MuteShortcut);
     FftWindowType = slot.FftWindowType;
     ShowAiColor(slot.AiOn);
+    RefreshTrayIcon();
 }
 
 void MainWindow::ShowSpeedBars() {

@@ -9,6 +9,7 @@ namespace levora {
 
 void MainWindow::ShowVolume() {
     VolumeLabel->SetCaption(QString::fromStdString(VolumeBarText(Levelling_.CurrentVolume())));
+    RefreshTrayIcon();
 }
 
 void MainWindow::SetBreakerColor(uint32_t vclColor) {

@@ -59,7 +59,37 @@ void MainWindow::ShowMuteShortcut(const std::string& text) {
     UpdateMuteShortcut();
 }
 
+bool MainWindow::AnyShortcutSet() const {
+    return MuteShortcutKey != 0 || MuteShortcutShift != 0 || ChangeShortcutKey != 0 ||
+           ChangeShortcutShift != 0;
+}
+
+void MainWindow::StartShortcutPoll() {
+    ShortcutPollWanted = true;
+    UpdateShortcutPoll();
+}
+
+void MainWindow::StopShortcutPoll() {
+    ShortcutPollWanted = false;
+    UpdateShortcutPoll();
+}
+
+void MainWindow::UpdateShortcutPoll() {
+    // Without a shortcut there is nothing to look for: no ten wake-ups a second.
+    if (ShortcutPollWanted && AnyShortcutSet()) {
+        if (!HotKeyTimer->isActive()) {
+            HotKeyTimer->start();
+        }
+    } else {
+        if (Shortcut{MuteShortcutKey, MuteShortcutShift}.IsNone()) {
+            MuteShortcutDown = false; // as the poll's next tick would have
+        }
+        HotKeyTimer->stop();
+    }
+}
+
 void MainWindow::ShortcutsChanged() {
+    UpdateShortcutPoll();
     if (!InWaylandSession()) {
         return; // the key poll sees every program's keys
     }
@@ -102,9 +132,7 @@ void MainWindow::NoteDesktopRefusal() {
 }
 
 void MainWindow::NoteShortcutSessionLimit() {
-    const bool anyShortcut = MuteShortcutKey != 0 || MuteShortcutShift != 0 ||
-                             ChangeShortcutKey != 0 || ChangeShortcutShift != 0;
-    if (SessionLimitNoted || !anyShortcut) {
+    if (SessionLimitNoted || !AnyShortcutSet()) {
         return;
     }
     SessionLimitNoted = true;

@@ -67,6 +67,12 @@ void MainWindow::UpdateTrayIcon() {
     SaveSettings();
 }
 
+void MainWindow::RefreshTrayIcon() {
+    if (InTray && !IsPollingShortcuts()) {
+        UpdateTrayIcon();
+    }
+}
+
 void MainWindow::GoToTray(const QIcon& icon, const QString& tip) {
     TrayCheckTimer->start();
     if (!Services_.Tray->IsAvailable()) {

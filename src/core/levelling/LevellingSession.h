@@ -123,6 +123,7 @@ public:
     const LearningHistogram& AiHistogram() const { return decision_.AiHistogram; }
     // Null before Open and after Close.
     const VolumeGlideThread* GlideThread() const { return thread_.get(); }
+    VolumeGlideThread* GlideThread() { return thread_.get(); }
 
 private:
     bool IsReady() const { return thread_ != nullptr && thread_->IsReady(); }

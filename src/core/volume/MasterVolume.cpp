@@ -108,6 +108,13 @@ bool MasterVolume::ChangeCount(std::uint64_t& count) const {
     return reported;
 }
 
+bool MasterVolume::SameDeviceStep(std::uint32_t a, std::uint32_t b) {
+    const std::lock_guard lock(mutex_);
+    const auto max = static_cast<double>(VolumeMax());
+    return endpoint_ != nullptr &&
+           endpoint_->SameDeviceStep(static_cast<double>(a) / max, static_cast<double>(b) / max);
+}
+
 VolumeDeviceAccess MasterVolume::GlideAccess() {
     return {.Read =
                 [this] {
@@ -116,7 +123,8 @@ VolumeDeviceAccess MasterVolume::GlideAccess() {
                     return volume;
                 },
             .Write = [this](std::uint32_t volume) { SendVolume(volume); },
-            .Changes = [this](std::uint64_t& count) { return ChangeCount(count); }};
+            .Changes = [this](std::uint64_t& count) { return ChangeCount(count); },
+            .SameStep = [this](std::uint32_t a, std::uint32_t b) { return SameDeviceStep(a, b); }};
 }
 
 } // namespace levora

@@ -34,6 +34,9 @@ public:
     // True when the endpoint calls NoteChange for every change of what it reads,
     // whoever made it; otherwise readers must not rely on the count.
     virtual bool ReportsChanges() const { return false; }
+    // True when the device would hold both levels as one value (its volume moves in
+    // coarser steps): writing one over the other then changes nothing.
+    virtual bool SameDeviceStep(double /*a*/, double /*b*/) const { return false; }
 
     // Where NoteChange counts; set by the master volume that takes the endpoint.
     void CountChangesIn(std::atomic<std::uint64_t>* changes) { changes_.store(changes); }
@@ -58,11 +61,13 @@ using EndpointVolumeFactory = std::function<std::unique_ptr<EndpointVolume>()>;
 // Write must be safe to call there, and Write need not wait for the device's
 // answer. Changes (may be empty) counts the changes of what Read reports, or is
 // false when it cannot tell: while the count stands still, a read would give what
-// the last read or write left, and the call is spared.
+// the last read or write left, and the call is spared. SameStep (may be empty)
+// tells whether the device holds two values as one.
 struct VolumeDeviceAccess {
     std::function<std::uint32_t()> Read;
     std::function<void(std::uint32_t)> Write;
     std::function<bool(std::uint64_t& count)> Changes;
+    std::function<bool(std::uint32_t a, std::uint32_t b)> SameStep;
 };
 
 // The system master volume and mute in device units (linear amplitude x 65535),
@@ -105,6 +110,8 @@ public:
     // endpoint's own news. False when the endpoint does not report its changes, so
     // an unchanged count proves nothing.
     bool ChangeCount(std::uint64_t& count) const;
+    // True when the device holds both volumes as one value.
+    bool SameDeviceStep(std::uint32_t a, std::uint32_t b);
 
     // The volume thread's way here: reads, glide writes sent without waiting, and
     // the change count.

@@ -56,12 +56,41 @@ void VolumeGlideThread::SetActive(bool a) {
 }
 
 void VolumeGlideThread::PushTarget(std::int32_t t) {
-    std::lock_guard guard(Lock);
-    std::copy_backward(TargetHistory.begin(), TargetHistory.end() - 1, TargetHistory.end());
-    TargetHistory[0] = t;
-    if (TargetCount < static_cast<std::int32_t>(HistoryLength)) {
-        ++TargetCount;
+    {
+        std::lock_guard guard(Lock);
+        std::copy_backward(TargetHistory.begin(), TargetHistory.end() - 1, TargetHistory.end());
+        TargetHistory[0] = t;
+        if (TargetCount < static_cast<std::int32_t>(HistoryLength)) {
+            ++TargetCount;
+        }
     }
+    Wake();
+}
+
+void VolumeGlideThread::SetBlockPeriod(std::int32_t ms) {
+    BlockPeriodMs.store(ms);
+    Wake();
+}
+
+void VolumeGlideThread::SetReady(bool r) {
+    Ready.store(r);
+    Wake();
+}
+
+void VolumeGlideThread::Wake() {
+    {
+        std::lock_guard guard(pauseMutex_);
+        ++wakes_;
+    }
+    // Only a sleeper is woken: between two cycles a notice would only cost a
+    // wake-up. A cycle that chooses to sleep after the count moved stays awake.
+    if (asleep_.load()) {
+        pauseWake_.notify_all();
+    }
+}
+
+bool VolumeGlideThread::IsAsleep() const {
+    return asleep_.load() && wakes_.load() == sleepFrom_.load();
 }
 
 bool VolumeGlideThread::IsResponsive() {
@@ -104,19 +133,20 @@ void VolumeGlideThread::Pause(std::chrono::milliseconds duration) {
     pauseWake_.wait_for(guard, duration, [this] { return terminated_.load(); });
 }
 
-bool VolumeGlideThread::RunGuarded() {
+void VolumeGlideThread::RunGuarded() {
     try {
-        return RunCycle();
+        RunCycle();
     } catch (...) {
         // A fault is permanent: the device watch sees IsResponsive turn
         // false and restarts capture.
         Faulted.store(true);
-        return true;
     }
 }
 
 void VolumeGlideThread::Step() {
-    RunGuarded();
+    if (!IsAsleep()) {
+        RunGuarded();
+    }
     HeartbeatTick.store(tick_());
 }
 
@@ -124,14 +154,20 @@ void VolumeGlideThread::Execute() {
     Faulted.store(false);
     HeartbeatTick.store(tick_());
     for (;;) {
-        if (!RunGuarded()) {
-            Pause(std::chrono::milliseconds(1));
+        if (!IsAsleep()) {
+            RunGuarded();
         }
         HeartbeatTick.store(tick_());
         if (terminated_.load()) {
             break;
         }
-        Pause(std::chrono::milliseconds(IntervalMs));
+        if (IsAsleep()) {
+            std::unique_lock guard(pauseMutex_);
+            pauseWake_.wait_for(guard, std::chrono::milliseconds(HeartbeatMs),
+                                [this] { return terminated_.load() || !IsAsleep(); });
+        } else {
+            Pause(std::chrono::milliseconds(IntervalMs));
+        }
     }
 }
 
@@ -149,7 +185,15 @@ double VolumeGlideThread::VolumeStep(double O, double P, std::int32_t upParam,
     return 0.0;
 }
 
-bool VolumeGlideThread::RunCycle() {
+void VolumeGlideThread::RunCycle() {
+    // Taken first: whatever comes during the cycle wakes the thread again.
+    const std::uint64_t wakes = wakes_.load();
+    const bool gliding = Glide();
+    sleepFrom_.store(wakes);
+    asleep_.store(!gliding);
+}
+
+bool VolumeGlideThread::Glide() {
     if (!Ready.load()) {
         return false;
     }
@@ -159,11 +203,11 @@ bool VolumeGlideThread::RunCycle() {
     {
         std::lock_guard guard(Lock);
         if (BlockPeriodMs.load() == 0 || TargetCount == 0) {
-            return true;
+            return false;
         }
         const std::int32_t oldest = TargetHistory[static_cast<std::size_t>(TargetCount - 1)];
         if (oldest <= 0) {
-            return true;
+            return false;
         }
         o = TargetHistory[0];
         const PositiveAverage a15 = AverageOfPositive(TargetHistory.data(), 15);
@@ -178,29 +222,61 @@ bool VolumeGlideThread::RunCycle() {
         ReadDeviceVolume();
     }
     const double read = DeviceVolume;
+    const auto held = static_cast<std::int32_t>(read);
     double O = DeviceVolume;
-    if (std::abs(O - SmoothVolume) < 1.0) {
-        // Nobody else moved the volume: keep the fractional position.
+    if ((ownKnown_ && held == ownVolume_) || std::abs(O - SmoothVolume) < 1.0) {
+        // Nobody else moved the volume: keep the fractional position, with the
+        // steps held back.
         O = SmoothVolume;
         DeviceVolume = O;
     }
 
     // About the last 2 s (h), the last 16 s (L) and the newest target (o).
     const std::int64_t goal = h / 2 + L / 8 + (3 * static_cast<std::int64_t>(o)) / 8;
-    SmoothVolume = O + VolumeStep(O, static_cast<double>(goal), UpParam.load(), DownParam.load());
-
+    const double step = VolumeStep(O, static_cast<double>(goal), UpParam.load(), DownParam.load());
+    SmoothVolume = O + step;
     // Never write outside the device range: above the top the sound server
     // would amplify beyond 100 %.
+    ApplyValue = InRange(SmoothVolume);
+
+    const bool active = Active.load();
+    if (active && Audible(held, ApplyValue)) {
+        WriteApplyValue();
+        ownVolume_ = ApplyValue;
+        ownKnown_ = true;
+        return true;
+    }
+    // Held back, the device keeps what it holds and the rest stays ours. An
+    // inactive thread writes nothing, and follows whoever moves the volume.
+    ownVolume_ = held;
+    ownKnown_ = active;
+    // The whole values the glide nears without a new target: one short of the
+    // goal from below, the goal itself from above.
+    const std::int64_t nearest = step > 0.0 ? goal - 1 : goal;
+    return active && step != 0.0 && Audible(held, InRange(static_cast<double>(nearest)));
+}
+
+std::int32_t VolumeGlideThread::InRange(double volume) const {
     const double low = static_cast<double>(volumeMin_.load());
     const double high = static_cast<double>(volumeMax_.load());
-    ApplyValue = static_cast<std::int32_t>(std::clamp(SmoothVolume, low, high));
+    return static_cast<std::int32_t>(std::clamp(volume, low, high));
+}
 
-    // Writing back the value just read changes nothing on the device: the write is
-    // spared (most cycles once the glide has settled).
-    if (static_cast<double>(ApplyValue) != read) {
-        WriteApplyValue();
+bool VolumeGlideThread::Audible(std::int32_t held, std::int32_t value) const {
+    // Writing back the value just read changes nothing on the device (most
+    // cycles once the glide has settled).
+    if (value == held) {
+        return false;
     }
-    return true;
+    if (device_.SameStep && device_.SameStep(static_cast<std::uint32_t>(std::max(held, 0)),
+                                             static_cast<std::uint32_t>(std::max(value, 0)))) {
+        return false;
+    }
+    if (held <= 0 || value <= 0) {
+        return true;
+    }
+    const double db = 20.0 * std::log10(static_cast<double>(value) / static_cast<double>(held));
+    return std::abs(db) >= smallestStepDb_.load();
 }
 
 void VolumeGlideThread::ReadDeviceVolume() {
@@ -209,9 +285,6 @@ void VolumeGlideThread::ReadDeviceVolume() {
 }
 
 void VolumeGlideThread::WriteApplyValue() {
-    if (!Active.load()) {
-        return;
-    }
     {
         std::lock_guard guard(Lock);
         device_.Write(static_cast<std::uint32_t>(ApplyValue));

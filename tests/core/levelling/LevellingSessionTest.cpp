@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -151,6 +152,66 @@ TEST_F(Levelling, RestedBlocksCountAsTheSilentBlocksTheyStandFor) {
             run->session.Close();
         }
     }
+}
+
+// The master volume after every block of a programme of quiet and loud passages
+// (a tone whose loudness swells and falls), levelled with the glide's writes held
+// back below `smallestStepDb`, on the driven clock.
+std::vector<double> VolumePathDb(double smallestStepDb) {
+    auto device = std::make_shared<MemoryPlaybackDevice>();
+    MasterVolume volume(MemoryEndpointVolumeFactory(
+        std::make_shared<std::shared_ptr<MemoryPlaybackDevice>>(device)));
+    Tick now = 0;
+    LevellingSession session(
+        volume, [&now] { return now; }, GlideCycles::Driven);
+    session.Open();
+    session.GlideThread()->SetSmallestStepDb(smallestStepDb);
+    session.Start();
+    std::vector<std::int32_t> samples(kFrames);
+    const std::int32_t* pair[2] = {samples.data(), samples.data()};
+    const double passages[] = {1500, 30000, 6000, 25000, 800, 12000};
+    constexpr int kBlocksPerPassage = 40;
+    std::vector<double> path;
+    std::size_t frame = 0;
+    for (const double amplitude : passages) {
+        for (int block = 0; block < kBlocksPerPassage; ++block) {
+            for (int cycle = 0; cycle < 5; ++cycle) {
+                session.RunGlideCycle();
+                now += VolumeGlideThread::DefaultIntervalMs;
+            }
+            for (std::int32_t& sample : samples) {
+                const double t = static_cast<double>(frame++) / 48000.0;
+                const double swell = 0.6 + 0.4 * std::sin(2 * M_PI * 0.4 * t);
+                sample =
+                    static_cast<std::int32_t>(amplitude * swell * std::sin(2 * M_PI * 700 * t));
+            }
+            session.Deliver({.Count = kFrames, .Channels = pair, .Loopback = false}, {});
+            std::uint32_t units = 0;
+            volume.GetVolume(units);
+            path.push_back(20.0 * std::log10(std::max(units, 1U) / 65535.0));
+        }
+    }
+    session.Close();
+    return path;
+}
+
+// Holding back the inaudible steps (and sleeping once arrived) leaves the volume
+// within the smallest step of the path that writes every change, at every block,
+// for the same targets (blocks as a stereo mixer hears them, so the decisions do
+// not depend on the path).
+TEST(LevellingPath, HeldBackStepsStayWithinTheSmallestStepOfWritingEveryChange) {
+    const std::vector<double> every = VolumePathDb(0.0);
+    const std::vector<double> held = VolumePathDb(VolumeGlideThread::SmallestStepDb);
+    ASSERT_EQ(held.size(), every.size());
+    double largest = 0.0;
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        largest = std::max(largest, std::abs(held[i] - every[i]));
+        EXPECT_LT(std::abs(held[i] - every[i]), VolumeGlideThread::SmallestStepDb) << "block " << i;
+    }
+    // The programme moves the volume a long way, both ways, and steps are held back.
+    const auto [low, high] = std::minmax_element(every.begin(), every.end());
+    EXPECT_GT(*high - *low, 10.0);
+    EXPECT_GT(largest, 0.0);
 }
 
 // A program left alone holds the volume just as volume control off does: no

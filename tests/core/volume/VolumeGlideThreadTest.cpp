@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -27,6 +28,8 @@ struct FakeDevice {
     // Counts the changes of Volume when set, as the sound server's endpoint does;
     // unset, the device cannot tell.
     std::optional<std::uint64_t> Changes;
+    // The device holds volumes in steps of this many units (0: every unit).
+    std::uint32_t StepUnits = 0;
     std::mutex Mutex;
     std::condition_variable Changed;
 
@@ -56,6 +59,9 @@ struct FakeDevice {
                     const std::lock_guard lock(Mutex);
                     count = Changes.value_or(0);
                     return Changes.has_value();
+                },
+                [this](std::uint32_t a, std::uint32_t b) {
+                    return StepUnits != 0 && a / StepUnits == b / StepUnits;
                 }};
     }
     // Runs `change` under the lock and wakes a held read.
@@ -75,6 +81,20 @@ int32_t UpParamFor(int32_t upSpeed) {
 }
 int32_t DownParamFor(int32_t downSpeed) {
     return 65 - downSpeed;
+}
+
+// A ready thread on `fake` at the given speeds, after 127 targets of `target`.
+std::unique_ptr<VolumeGlideThread> ReadyThread(FakeDevice& fake, int32_t upSpeed, int32_t downSpeed,
+                                               int32_t target) {
+    auto t = std::make_unique<VolumeGlideThread>(fake.Access(), [] { return Tick{0}; });
+    t->SetBlockPeriod(125);
+    t->SetReady(true);
+    t->SetUpParam(UpParamFor(upSpeed));
+    t->SetDownParam(DownParamFor(downSpeed));
+    for (int i = 0; i < 127; ++i) {
+        t->PushTarget(target);
+    }
+    return t;
 }
 
 // One thread driven cycle by cycle on the test thread, which is the main thread.
@@ -126,14 +146,8 @@ TEST_F(VolumeCycle, OneLogarithmicStepTowardsTheGoal) {
     for (const auto& c : cases) {
         FakeDevice fake;
         fake.Volume = c.Device;
-        VolumeGlideThread t(fake.Access(), [] { return Tick{0}; });
-        t.SetBlockPeriod(125);
-        t.SetReady(true);
-        t.SetUpParam(UpParamFor(c.UpSpeed));
-        t.SetDownParam(DownParamFor(c.DownSpeed));
-        for (int i = 0; i < 127; ++i) {
-            t.PushTarget(c.Target);
-        }
+        const auto glide = ReadyThread(fake, c.UpSpeed, c.DownSpeed, c.Target);
+        VolumeGlideThread& t = *glide;
         t.RunCycle();
         EXPECT_NEAR(t.GetSmoothVolume(), c.Smooth, 0.01) << c.Device << "->" << c.Target;
         EXPECT_EQ(fake.Volume, c.Written);
@@ -187,18 +201,139 @@ TEST_F(VolumeCycle, SpeedOneFreezesADirectionOverManyCycles) {
     EXPECT_EQ(device.Volume, 20000U);
 }
 
-TEST_F(VolumeCycle, SteadyTargetsSettleOnTheGoal) {
-    device.Volume = 65535;
-    PushMany(40000, 127);
-    Cycles(6000);
-    EXPECT_EQ(device.Volume, 40000U);
+double Db(double a, double b) {
+    return 20.0 * std::log10(a / b);
+}
 
-    // From below the glide approaches the goal without passing it, so the
-    // written whole value stays one short while the fractional one arrives.
+// The position arrives at the goal; the device keeps the last step worth a write,
+// less than the smallest step away from it, from above and from below.
+TEST_F(VolumeCycle, SteadyTargetsSettleOnTheGoal) {
+    for (const std::uint32_t start : {65535U, 20000U}) {
+        device.Volume = start;
+        PushMany(40000, 127);
+        Cycles(6000);
+        EXPECT_NEAR(thread.GetSmoothVolume(), 40000.0, 1e-6) << start;
+        EXPECT_NE(device.Volume, start);
+        EXPECT_LT(std::abs(Db(device.Volume, 40000)), VolumeGlideThread::SmallestStepDb) << start;
+    }
+}
+
+// Steps too small to hear are held back while the position moves on exactly as
+// if each were written: the held-back remainder is the thread's own, not another
+// program's change, and the first step that reaches the threshold is written.
+TEST_F(VolumeCycle, HoldsBackInaudibleStepsAndKeepsItsExactPosition) {
+    SetSpeeds(40, 40); // slow rise: each step is about 0.002 dB
     device.Volume = 20000;
-    Cycles(6000);
-    EXPECT_EQ(device.Volume, 39999U);
-    EXPECT_NEAR(thread.GetSmoothVolume(), 40000.0, 1e-6);
+    PushMany(40000, 127);
+    double expected = 20000.0;
+    double before = expected;
+    std::size_t cycles = 0;
+    while (device.Writes.empty()) {
+        ASSERT_LT(cycles, 1000U);
+        thread.RunCycle();
+        before = expected;
+        expected += VolumeGlideThread::VolumeStep(expected, 40000, UpParamFor(40), 25);
+        ++cycles;
+        ASSERT_NEAR(thread.GetSmoothVolume(), expected, 1e-6) << cycles;
+    }
+    EXPECT_GT(cycles, 3U);
+    EXPECT_EQ(device.Writes[0], static_cast<std::uint32_t>(expected));
+    EXPECT_GE(Db(device.Writes[0], 20000), VolumeGlideThread::SmallestStepDb);
+    EXPECT_LT(Db(std::floor(before), 20000), VolumeGlideThread::SmallestStepDb);
+    for (int i = 0; i < 200; ++i) {
+        thread.RunCycle();
+        expected += VolumeGlideThread::VolumeStep(expected, 40000, UpParamFor(40), 25);
+    }
+    EXPECT_NEAR(thread.GetSmoothVolume(), expected, 1e-6);
+    for (std::size_t i = 1; i < device.Writes.size(); ++i) {
+        EXPECT_GE(Db(device.Writes[i], device.Writes[i - 1]), VolumeGlideThread::SmallestStepDb);
+    }
+}
+
+// A step is not written either while the device would hold it as the value it
+// has (its own steps are coarser), however loud in our units.
+TEST_F(VolumeCycle, HoldsBackStepsInsideOneStepOfTheDevice) {
+    device.StepUnits = 2000;
+    device.Volume = 20000;
+    PushMany(40000, 127);
+    thread.RunCycle(); // +0.06 dB, but the device's step covers 20000..21999
+    EXPECT_TRUE(device.Writes.empty());
+    while (device.Writes.empty() && thread.GetSmoothVolume() < 40000) {
+        thread.RunCycle();
+    }
+    ASSERT_EQ(device.Writes.size(), 1U);
+    EXPECT_GE(device.Writes[0], 22000U);
+}
+
+// Once no step towards the goal would be written, the driven thread sleeps: its
+// cycles do nothing (no read, no move) but the heartbeat beats; a new target, the
+// Ready flag or a block period wakes it for the next cycle.
+TEST_F(VolumeCycle, SleepsOnceArrivedAndWakesOnATarget) {
+    device.Volume = 40100; // 0.02 dB above the goal
+    PushMany(40000, 127);
+    thread.Step();
+    EXPECT_TRUE(thread.IsAsleep());
+    EXPECT_TRUE(device.Writes.empty());
+    const int reads = device.Reads;
+    const double position = thread.GetSmoothVolume();
+    for (int i = 0; i < 100; ++i) {
+        now += VolumeGlideThread::DefaultIntervalMs;
+        thread.Step();
+    }
+    EXPECT_EQ(device.Reads, reads);
+    EXPECT_EQ(thread.GetSmoothVolume(), position);
+    EXPECT_TRUE(thread.IsResponsive());
+
+    thread.PushTarget(20000);
+    EXPECT_FALSE(thread.IsAsleep());
+    for (int i = 0; i < 10 && device.Writes.empty(); ++i) {
+        thread.Step();
+        EXPECT_FALSE(thread.IsAsleep());
+    }
+    ASSERT_EQ(device.Writes.size(), 1U);
+    EXPECT_LT(device.Writes[0], 40000U);
+
+    // Nothing to glide sleeps too, until what was missing comes.
+    thread.SetReady(false);
+    thread.Step();
+    EXPECT_TRUE(thread.IsAsleep());
+    thread.SetReady(true);
+    EXPECT_FALSE(thread.IsAsleep());
+    thread.SetBlockPeriod(0);
+    thread.Step();
+    EXPECT_TRUE(thread.IsAsleep());
+    thread.SetBlockPeriod(125);
+    EXPECT_FALSE(thread.IsAsleep());
+}
+
+// A frozen direction and an inactive thread write nothing whatever comes next:
+// they sleep; a thread that still glides does not.
+TEST_F(VolumeCycle, SleepsOnlyWhenNoStepWouldBeWritten) {
+    struct Case {
+        int32_t UpSpeed;
+        bool Active;
+        uint32_t Device;
+        bool Asleep;
+    };
+    const Case cases[] = {
+        {320, true, 20000, false}, // gliding up
+        {1, true, 20000, true},    // up speed 1: never rises
+        {320, false, 20000, true}, // inactive
+        {320, true, 39999, true},  // one unit below the goal
+        {320, true, 39700, false}, // 0.07 dB below: a step will come
+    };
+    for (const Case& c : cases) {
+        FakeDevice fake;
+        fake.Volume = c.Device;
+        const auto glide = ReadyThread(fake, c.UpSpeed, 40, 40000);
+        VolumeGlideThread& t = *glide;
+        t.SetActive(c.Active);
+        if (!c.Active) {
+            t.PushTarget(40000);
+        }
+        t.RunCycle();
+        EXPECT_EQ(t.IsAsleep(), c.Asleep) << c.UpSpeed << " " << c.Active << " " << c.Device;
+    }
 }
 
 TEST_F(VolumeCycle, KeepsItsFractionalPositionWhileNobodyElseMovesTheVolume) {
@@ -262,22 +397,26 @@ TEST_F(VolumeCycle, AfterDeactivationOlderEntriesStillShapeTheAverages) {
 
 TEST_F(VolumeCycle, IdlesWithoutWorkToDo) {
     device.Volume = 30000;
-    // Not ready: nothing happens, the caller pauses.
+    // Not ready: nothing happens, the thread sleeps.
     thread.SetReady(false);
     thread.PushTarget(40000);
-    EXPECT_FALSE(thread.RunCycle());
+    thread.RunCycle();
+    EXPECT_TRUE(thread.IsAsleep());
     thread.SetReady(true);
     // No block period yet.
     thread.SetBlockPeriod(0);
-    EXPECT_TRUE(thread.RunCycle());
+    thread.RunCycle();
+    EXPECT_TRUE(thread.IsAsleep());
     thread.SetBlockPeriod(125);
     // No valid target.
     thread.SetActive(false);
     thread.SetActive(true);
     thread.RunCycle();
+    EXPECT_TRUE(thread.IsAsleep());
     // The oldest valid target is not positive.
     thread.PushTarget(0);
     thread.RunCycle();
+    EXPECT_TRUE(thread.IsAsleep());
     EXPECT_EQ(device.Reads, 0);
     EXPECT_TRUE(device.Writes.empty());
 }
@@ -399,6 +538,31 @@ TEST_F(VolumeWorker, ResponsiveUntilAMissedSecond) {
     device.Set([&] { device.HoldReads = false; });
     ASSERT_TRUE(device.WaitUntil([&] { return device.Reads >= 3; }));
     EXPECT_TRUE(thread.IsResponsive());
+    thread.Terminate();
+    thread.WaitFor();
+}
+
+// The worker that has arrived waits for a new target instead of cycling, beats its
+// heartbeat meanwhile, and glides again once a target comes.
+TEST_F(VolumeWorker, SleepsWhenArrivedBeatsItsHeartbeatAndWakesOnATarget) {
+    device.Set([&] { device.Volume = 40000; });
+    thread.Start();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!thread.IsAsleep() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(thread.IsAsleep());
+    now = 5000 + 5000; // the heartbeat of the last cycle is now old
+    while (!thread.IsResponsive() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(thread.IsResponsive()) << "beats while asleep";
+    EXPECT_TRUE(thread.IsAsleep());
+    device.Set([&] { EXPECT_TRUE(device.Writes.empty()); });
+
+    thread.PushTarget(20000);
+    ASSERT_TRUE(device.WaitUntil([&] { return !device.Writes.empty(); }));
+    device.Set([&] { EXPECT_LT(device.Writes[0], 40000U); });
     thread.Terminate();
     thread.WaitFor();
 }

@@ -196,6 +196,11 @@ bool PulseEndpointVolume::WriteLevel(double level, Answer answer) {
     return true;
 }
 
+bool PulseEndpointVolume::SameDeviceStep(double a, double b) const {
+    return pa_sw_volume_from_linear(std::clamp(a, 0.0, 1.0)) ==
+           pa_sw_volume_from_linear(std::clamp(b, 0.0, 1.0));
+}
+
 bool PulseEndpointVolume::GetMute(bool& muted) {
     PulseLock lock(connection_->Mainloop());
     if (!Usable()) {

@@ -38,6 +38,7 @@ public:
     bool GetChannelVolumes(std::vector<std::uint32_t>& channels) override;
     bool SetChannelVolumes(const std::vector<std::uint32_t>& channels) override;
     bool ReportsChanges() const override { return true; }
+    bool SameDeviceStep(double a, double b) const override;
 
     const std::string& SinkName() const { return sink_; }
     std::uint32_t SinkIndex() const { return sinkIndex_; }
