@@ -52,7 +52,7 @@ if [ ! -f "$src/.unpacked" ]; then
   touch "$src/.unpacked"
 fi
 
-rm -rf "$build"
+# An unfinished build from before is configured again and carries on.
 cmake -S "$src" -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release \
