@@ -26,7 +26,9 @@ packages=(
   dpkg-dev debhelper lintian appstream xdg-utils
 )
 if [ "${LEVORA_WITH_WINE:-1}" = 1 ]; then
-  packages+=(wine64)
+  # Wine runs the Windows build's tests; mingw-w64 cross-builds it and Qt for it
+  # (Qt's source comes from Debian's source package, unpacked by dpkg-dev).
+  packages+=(wine64 wine g++-mingw-w64-x86-64-posix)
 fi
 
 missing=()

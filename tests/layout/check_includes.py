@@ -3,15 +3,16 @@
 layer or across a back end.
 
 Layers, lowest first: core (standard C++ only), platform, app. Platform code in
-a back-end folder (any folder named pulse, x11, posix or portal) belongs to that back
-end; everything else in platform is generic. The rules:
+a back-end folder (any folder named pulse, x11, posix, portal or windows) belongs to
+that back end; everything else in platform is generic. The rules:
 
 - core includes only core, and no Qt, sound-server, X11 or POSIX header;
 - generic platform code includes core and generic platform, no back end;
 - a back end includes core, generic platform and itself, never another back
-  end; only the PulseAudio back end includes <pulse/...>, only X11 <X11/...>;
-- app includes core, generic platform and app; only app/main/main.cpp, which
-  chooses the back end, includes back-end headers;
+  end; only the PulseAudio back end includes <pulse/...>, only X11 <X11/...>,
+  only the Windows back end the Windows API's headers;
+- app includes core, generic platform and app; only the files that choose the
+  back ends of one system, app/main/<system>/Backends.cpp, include back-end headers;
 - inside app, the shared pieces (common, controls, dialogs, graphs, recording,
   texts) include none of the main window's slices (main, menus, tray,
   shortcuts), and no dialog includes another piece's menus;
@@ -26,14 +27,16 @@ import sys
 from collections import Counter
 from pathlib import Path
 
-BACKENDS = ("pulse", "x11", "posix", "portal")
+BACKENDS = ("pulse", "x11", "posix", "portal", "windows")
 WINDOW_SLICES = {"main", "menus", "tray", "shortcuts"}
-BACKEND_CHOOSER = "app/main/main.cpp"
+BACKEND_CHOOSERS = {"app/main/posix/Backends.cpp", "app/main/windows/Backends.cpp"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 POSIX_HEADER = re.compile(
     r"^(unistd|fcntl|dirent|poll|signal|pthread|pwd|dlfcn|syslog|termios|spawn|semaphore)\.h$"
     r"|^(sys|netinet|arpa)/")
+WINDOWS_HEADER = re.compile(
+    r"^(windows|mmsystem|mmdeviceapi|audioclient|endpointvolume|dwmapi|unknwn|objbase)\.h$")
 QT_HEADER = re.compile(r"^Q[A-Za-z]*$|^Qt[A-Za-z]*/")
 
 
@@ -54,6 +57,8 @@ def system_refusal(layer, backend, header):
         return "PulseAudio header outside the PulseAudio back end"
     if header.startswith("X11/") and backend != "x11":
         return "X11 header outside the X11 back end"
+    if WINDOWS_HEADER.search(header) and backend != "windows":
+        return "Windows header outside the Windows back end"
     if POSIX_HEADER.search(header) and backend is None:
         return "POSIX header outside a back end"
     if QT_HEADER.search(header) and layer in ("core", "tools"):
@@ -70,7 +75,7 @@ def quoted_refusal(relative, layer, backend, target):
     order = {"core": 0, "platform": 1, "app": 2}
     if order[target_layer] > order[layer]:
         return f"{layer} includes the {target_layer} above it"
-    if target_backend is not None and target_backend != backend and relative != BACKEND_CHOOSER:
+    if target_backend is not None and target_backend != backend and relative not in BACKEND_CHOOSERS:
         where = f"the {backend} back end" if backend else f"generic {layer} code"
         return f"{where} includes the {target_backend} back end"
     if layer == "app" and target_layer == "app":
@@ -84,7 +89,7 @@ def quoted_refusal(relative, layer, backend, target):
 
 def node(relative):
     layer, backend = part_of(relative)
-    if relative == BACKEND_CHOOSER:
+    if relative in BACKEND_CHOOSERS:
         return relative
     if layer == "app":
         return "app/" + app_area(relative)

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <thread>
 #include <vector>
 
@@ -28,7 +29,7 @@ protected:
     ChannelPair Sine(double amplitude) {
         for (std::size_t i = 0; i < samples.size(); ++i) {
             const double t = static_cast<double>(i) / 48000.0;
-            samples[i] = static_cast<std::int32_t>(amplitude * std::sin(2 * M_PI * 1000 * t));
+            samples[i] = static_cast<std::int32_t>(amplitude * std::sin(2 * std::numbers::pi * 1000 * t));
         }
         return pair;
     }
