@@ -9,6 +9,11 @@ function(levora_warnings target)
     -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wnull-dereference
     -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
     $<$<BOOL:${LEVORA_WERROR}>:-Werror>)
+  # GCC 12 at -O3 takes std::string's own concatenation for an overlapping copy
+  # (GCC bug 105329); the mingw build shows it.
+  if(MINGW AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 if(LEVORA_SANITIZE)

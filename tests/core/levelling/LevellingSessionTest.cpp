@@ -29,7 +29,8 @@ protected:
     ChannelPair Sine(double amplitude) {
         for (std::size_t i = 0; i < samples.size(); ++i) {
             const double t = static_cast<double>(i) / 48000.0;
-            samples[i] = static_cast<std::int32_t>(amplitude * std::sin(2 * std::numbers::pi * 1000 * t));
+            samples[i] =
+                static_cast<std::int32_t>(amplitude * std::sin(2 * std::numbers::pi * 1000 * t));
         }
         return pair;
     }
@@ -182,9 +183,9 @@ std::vector<double> VolumePathDb(double smallestStepDb) {
             }
             for (std::int32_t& sample : samples) {
                 const double t = static_cast<double>(frame++) / 48000.0;
-                const double swell = 0.6 + 0.4 * std::sin(2 * M_PI * 0.4 * t);
-                sample =
-                    static_cast<std::int32_t>(amplitude * swell * std::sin(2 * M_PI * 700 * t));
+                const double swell = 0.6 + 0.4 * std::sin(2 * std::numbers::pi * 0.4 * t);
+                sample = static_cast<std::int32_t>(amplitude * swell *
+                                                   std::sin(2 * std::numbers::pi * 700 * t));
             }
             session.Deliver({.Count = kFrames, .Channels = pair, .Loopback = false}, {});
             std::uint32_t units = 0;
