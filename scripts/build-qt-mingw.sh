@@ -52,9 +52,19 @@ if [ ! -f "$src/.unpacked" ]; then
   touch "$src/.unpacked"
 fi
 
+# The build folder names its toolchain file for good, so it gets a copy of its own:
+# a checkout that goes away must not take the cached build with it. A folder made
+# with a toolchain elsewhere is configured afresh; ninja keeps what it has built.
+toolchain="$cache/mingw-w64-x86_64.cmake"
+cp "$here/cmake/mingw-w64-x86_64.cmake" "$toolchain"
+if [ -f "$build/CMakeCache.txt" ] &&
+   ! grep -qx "CMAKE_TOOLCHAIN_FILE:[A-Z]*=$toolchain" "$build/CMakeCache.txt"; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+
 # An unfinished build from before is configured again and carries on.
 cmake -S "$src" -B "$build" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX="$build" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
